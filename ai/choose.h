@@ -1,0 +1,51 @@
+// The computer's move choice at the four levels, with the value each level
+// shows on a legal square while hints are on.
+#pragma once
+
+// Result of a move choice that found no square with a positive score.
+inline constexpr int NoMove = 64;
+
+// Receives the displayed value of each legal square during a scan, in square
+// order. The board view implements it; tests record the calls.
+class HintSink {
+ public:
+  virtual ~HintSink() = default;
+  virtual void DrawHintNumber(int square, int value) = 0;
+};
+
+// Source of tie-breaking numbers, 0..32767, never negative.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual int Next() = 0;
+};
+
+// The standard library's rand(), seeded once with the current time in
+// seconds when constructed.
+class StdRandom final : public RandomSource {
+ public:
+  StdRandom();
+  int Next() override;
+};
+
+// The squares the four levels treat specially.
+bool IsCorner(int square);
+bool IsCornerNeighbour(int square);
+
+// Each level scans squares 0..63, draws its displayed value on every legal
+// square through hints (when hints is not null, i.e. the hint option is on)
+// and returns one of the best-scoring squares, or NoMove when no square
+// scores at least 1. Nothing is recorded into any History.
+int ChooseByCategory(const int board[64], int colour, HintSink* hints, RandomSource& rnd);
+int ChooseByFlips(const int board[64], int colour, HintSink* hints, RandomSource& rnd);
+int ChooseByWeights(const int board[64], int colour, const int weights[64], HintSink* hints,
+                    RandomSource& rnd);
+int ChooseByMobility(const int board[64], int colour, HintSink* hints, RandomSource& rnd);
+
+// Dispatches to the level's choice. Precondition: level is 0..3.
+int ChooseMove(const int board[64], int colour, int level, const int weights[64],
+               HintSink* hints, RandomSource& rnd);
+
+// A random square among those whose score equals best: the entry
+// rnd.Next() % count of their ascending list. Precondition: at least one.
+int PickRandomBest(const int moveScores[64], int best, RandomSource& rnd);

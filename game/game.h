@@ -1,0 +1,59 @@
+// The game flow: move playback with its log lines, the turn flow of a whole
+// game from start to result, and saving and loading game logs. It owns the
+// game state and talks to the window only through GameView.
+#pragma once
+
+#include <string>
+
+#include "ai/choose.h"
+#include "game/ports.h"
+#include "rules/board.h"
+
+class Game {
+ public:
+  // view and rnd must outlive the game. The constructor only stores them;
+  // the window's construction runs ResetWeights and NewGame at its own steps.
+  Game(GameView& view, RandomSource& rnd);
+
+  GameState st;  // Board, History, MoveNumber, ..., Level, Weights
+  int CellSize = 25;  // side of a board cell in pixels, set by the board view
+
+  // --- playback ---
+  // Appends "<MoveNumber> : <mark> <text>" to the log list.
+  void AddLogLine(int colour, const std::string& text);
+  // Applies History[MoveNumber] forward as a move of colour.
+  void PlayRecord(int colour);
+  // Reverts History[MoveNumber], made by colour, and steps MoveNumber back;
+  // nothing at all when MoveNumber is 0.
+  void UndoRecord(int colour);
+
+  // --- turn flow ---
+  void NewGame();
+  void Button5Click();            // "開始"
+  void select(int x, int y);      // mouse-up on the board, board pixels
+  void ComputerTurn();
+  void Button3Click();            // "パス"
+  void Button1Click();            // "待った"
+  void Button4Click();            // "リセット"
+  void Button2Click();            // "終了"
+  void CheckBox1Click();          // "ヒント" toggled (reads view.HintChecked())
+  void ShowHints();
+  void HideHints();
+  void ComboBox1Change(int itemIndex);  // 0..3
+  void think(int x, int y);       // mouse-move over the board
+  void carrow();                  // mouse-move over the window background
+  int CheckGameOver();            // 1 when over (result shown), else 0
+  void ShowFinalResult();
+
+  // The weight editor's refresh after "ｾｯﾄ" and "初期値": ShowHints during the
+  // user's turn while hints are on; nothing otherwise.
+  void RefreshHintsForWeights();
+
+  // --- game log files ---
+  void SpeedButton2Click();  // save the game in progress
+  void SpeedButton1Click();  // load a game and replay it
+
+ private:
+  GameView& view_;
+  RandomSource& rnd_;
+};
