@@ -1,0 +1,240 @@
+// The turn flow of a game: start, the user's moves and passes, the
+// computer's turn, take-back, reset, hints, level, cursor and the end of the
+// game.
+#include "game.h"
+
+#include "rules/moves.h"
+
+Game::Game(GameView& view, RandomSource& rnd) : view_(view), rnd_(rnd) {}
+
+namespace {
+
+// The square under board pixel (x, y), or -1 when the point lies outside the
+// 8 x 8 cells. The mouse-up and mouse-move of a drag that started on the
+// board can come from anywhere; a point right of the last column would
+// otherwise name a square of the next row.
+int SquareAt(int x, int y, int cellSize) {
+  if (cellSize <= 0 || x < 0 || y < 0 || x >= 8 * cellSize || y >= 8 * cellSize) return -1;
+  return (y / cellSize) * 8 + x / cellSize;
+}
+
+bool HasLegalMove(const int board[64], int colour) {
+  for (int s = 0; s < 64; ++s)
+    if (IsLegalMove(board, colour, s)) return true;
+  return false;
+}
+
+// History holds records 1..MaxMoveNumber. Play cannot get there: the game
+// ends when the user's pass is followed by the computer's, so every user
+// turn and the computer turn after it place at least one disc between them,
+// except the last pair; with 60 empty squares that is at most 1 + 2 * 61
+// records, and a loaded log is checked to be such a game. Should a record
+// still not fit, the game ends with the result by score instead of writing
+// past History.
+bool EndIfHistoryFull(Game& game) {
+  if (game.st.MoveNumber < MaxMoveNumber) return false;
+  game.ShowFinalResult();
+  game.NewGame();
+  return true;
+}
+
+}  // namespace
+
+void Game::NewGame() {
+  view_.ResetDemoPicture();
+  for (int s = 0; s < 64; ++s) {
+    view_.PutPicture(s, Piece::green);
+    st.Board[s] = Empty;
+  }
+  ResetPosition(st);  // discs, Scores, ActiveColor, MoveNumber, WriteIndex
+  view_.PutPicture(27, Piece::white);
+  view_.PutPicture(36, Piece::white);
+  view_.PutPicture(35, Piece::black);
+  view_.PutPicture(28, Piece::black);
+  view_.SetScoreLabels(2, 2);
+  view_.ClearLog();
+  view_.SetTurnMarker(90, false);
+  view_.SetEnabled(Control::Button5, true);
+  view_.SetEnabled(Control::Button1, false);
+  view_.SetEnabled(Control::Button3, false);
+  view_.SetEnabled(Control::Button4, false);
+  view_.ClearColourPictures();
+}
+
+void Game::Button5Click() {
+  view_.SetEnabled(Control::Button5, false);
+  view_.SetEnabled(Control::Button1, true);
+  view_.SetEnabled(Control::Button3, true);
+  view_.SetEnabled(Control::Button4, true);
+  if (view_.MessageBox("先に行きますか？", "始めましょう", MB_YESNO) == IDYES) {
+    view_.SetColourPictures(Piece::b, Piece::w);
+    st.ActiveColor = Black;
+    view_.SetTurnMarker(4, false);
+    st.HumanColor = Black;
+    st.ComputerColor = White;
+    if (view_.HintChecked()) ShowHints();
+  } else {
+    view_.SetColourPictures(Piece::w, Piece::b);
+    st.ActiveColor = 0;
+    view_.SetTurnMarker(180, false);
+    st.HumanColor = White;
+    st.ComputerColor = Black;
+    ComputerTurn();
+  }
+}
+
+void Game::select(int x, int y) {
+  if (st.ActiveColor != st.HumanColor) return;
+  const int square = SquareAt(x, y, CellSize);
+  if (square < 0) return;
+  if (!IsLegalMove(st.Board, st.HumanColor, square)) return;
+  if (EndIfHistoryFull(*this)) return;
+  st.MoveNumber += 1;
+  CountFlips(st, square, st.Board, st.HumanColor);  // records: ActiveColor = HumanColor
+  PlayRecord(st.HumanColor);
+  if (CheckGameOver() == 1) {
+    NewGame();
+    return;
+  }
+  st.ActiveColor = 0;
+  ComputerTurn();
+}
+
+void Game::ComputerTurn() {
+  if (view_.HintChecked()) HideHints();
+  view_.SetTurnMarker(182, true);  // painted before the choice blocks painting
+  view_.SetCursor(Cursor::HourGlass);
+  if (EndIfHistoryFull(*this)) {
+    view_.SetCursor(Cursor::Arrow);
+    return;
+  }
+  st.MoveNumber += 1;
+  const bool hints = view_.HintChecked();
+  const int square =
+      ChooseMove(st.Board, st.ComputerColor, st.Level, st.Weights, hints ? &view_ : nullptr, rnd_);
+  if (square < NoMove) {
+    st.ActiveColor = st.ComputerColor;
+    CountFlips(st, square, st.Board, st.ComputerColor);
+  } else {
+    st.History[st.MoveNumber][0] = 0;  // a pass record
+  }
+  if (view_.HintChecked()) {
+    // The hint pause: the computer's values and its choice stay on the board
+    // until the user closes the box.
+    if (square < NoMove) view_.DrawChoiceCircle(square);
+    view_.MessageBox("わかりましたか？", "得点を表示します", MB_OK);
+    HideHints();
+  }
+  PlayRecord(st.ComputerColor);
+  st.ActiveColor = st.HumanColor;
+  if (view_.HintChecked()) ShowHints();
+  view_.SetCursor(Cursor::Arrow);
+  view_.SetTurnMarker(4, false);
+  if (CheckGameOver() == 1) NewGame();
+}
+
+void Game::Button3Click() {
+  if (HasLegalMove(st.Board, st.HumanColor)) {
+    view_.MessageBox("まだ手はあります！", "パスできません", MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (EndIfHistoryFull(*this)) return;
+  st.ActiveColor = 0;
+  st.MoveNumber += 1;
+  st.History[st.MoveNumber][0] = 0;
+  AddLogLine(st.HumanColor, "パス");
+  ComputerTurn();
+}
+
+void Game::Button1Click() {
+  if (st.ActiveColor != st.HumanColor) return;
+  UndoRecord(st.ComputerColor);
+  UndoRecord(st.HumanColor);
+  if (view_.HintChecked()) {
+    HideHints();
+    ShowHints();
+  }
+}
+
+void Game::Button4Click() { NewGame(); }
+
+void Game::Button2Click() { view_.CloseMainWindow(); }
+
+void Game::CheckBox1Click() {
+  if (st.ActiveColor == st.HumanColor && view_.HintChecked())
+    ShowHints();
+  else
+    HideHints();
+}
+
+void Game::ShowHints() {
+  for (int s = 0; s < 64; ++s)
+    if (st.Board[s] == Empty && IsLegalMove(st.Board, st.HumanColor, s))
+      view_.PutPicture(s, Piece::h);
+  // The level's scan must record nothing, so ActiveColor is 0 around it. The
+  // earlier value comes back afterwards: outside the user's turn (the weight
+  // editor refreshes while no game runs) the board must not start accepting
+  // moves.
+  const int active = st.ActiveColor;
+  st.ActiveColor = 0;
+  ChooseMove(st.Board, st.HumanColor, st.Level, st.Weights, view_.HintChecked() ? &view_ : nullptr,
+             rnd_);
+  st.ActiveColor = active;
+}
+
+void Game::HideHints() {
+  for (int s = 0; s < 64; ++s)
+    if (st.Board[s] == Empty) view_.PutPicture(s, Piece::green);
+}
+
+void Game::ComboBox1Change(int itemIndex) {
+  if (itemIndex < 0 || itemIndex > 3) return;  // no item selected: Level stays valid
+  st.Level = itemIndex;
+  if (st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
+}
+
+void Game::think(int x, int y) {
+  const int square = SquareAt(x, y, CellSize);
+  const bool legal = square >= 0 && IsLegalMove(st.Board, st.HumanColor, square);
+  view_.SetCursor(legal ? Cursor::Arrow : Cursor::No);
+}
+
+void Game::carrow() { view_.SetCursor(Cursor::Arrow); }
+
+int Game::CheckGameOver() {
+  const int h = st.Scores[st.HumanColor];
+  const int c = st.Scores[st.ComputerColor];
+  const int n = st.MoveNumber;
+  if (n >= 3 && st.History[n][0] == 0 && st.History[n - 1][0] == 0) {
+    ShowFinalResult();
+    return 1;
+  }
+  if (h + c == 64) {
+    ShowFinalResult();
+    return 1;
+  }
+  if (h == 0) {
+    view_.MessageBox("コンピュータの勝ち", "まいったか", MB_OK | MB_ICONERROR);
+    return 1;
+  }
+  if (c == 0) {
+    view_.MessageBox("あなたの勝ち", "まいった", MB_OK | MB_ICONINFORMATION);
+    return 1;
+  }
+  return 0;
+}
+
+void Game::ShowFinalResult() {
+  const int h = st.Scores[st.HumanColor];
+  const int c = st.Scores[st.ComputerColor];
+  if (h > c)
+    view_.MessageBox("あなたの勝ち", "まいった", MB_OK | MB_ICONINFORMATION);
+  else if (h == c)
+    view_.MessageBox("引き分け", "なかなかやるな", MB_OK | MB_ICONWARNING);
+  else
+    view_.MessageBox("コンピュータの勝ち", "まいったか", MB_OK | MB_ICONERROR);
+}
+
+void Game::RefreshHintsForWeights() {
+  if (st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
+}

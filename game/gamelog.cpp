@@ -1,0 +1,206 @@
+#include "gamelog.h"
+
+#include <cctype>
+#include <climits>
+#include <memory>
+#include <string_view>
+
+#include "rules/moves.h"
+
+std::string FormatGameLog(int humanColor, const MoveRecord history[], int moveNumber) {
+  std::string text = std::to_string(humanColor) + " " + std::to_string(moveNumber) + "\r\n";
+  for (int k = 1; k <= moveNumber; ++k) {
+    const int count = history[k][0];
+    for (int j = 0; j <= count; ++j) text += " " + std::to_string(history[k][j]);
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool IsGameOver(const int scores[3], int humanColor, const MoveRecord history[], int moveNumber) {
+  const int h = scores[humanColor];
+  const int c = scores[Opponent(humanColor)];
+  if (moveNumber >= 3 && history[moveNumber][0] == 0 && history[moveNumber - 1][0] == 0)
+    return true;
+  return h + c == 64 || h == 0 || c == 0;
+}
+
+namespace {
+
+// Splits text into whitespace-separated tokens and converts each as a
+// decimal 32-bit integer; a token that isn't one stops the reading.
+class NumberReader {
+ public:
+  explicit NumberReader(const std::string& text) : text_(text) {}
+
+  // Reads the next number into value. Returns false at the end of the text
+  // (error stays empty) or on a token that isn't a 32-bit integer (error set).
+  bool Next(int& value, std::string& error) {
+    SkipSpace();
+    if (pos_ == text_.size()) return false;
+    const size_t start = pos_;
+    while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
+    ++index_;
+    if (!Convert(std::string_view(text_).substr(start, pos_ - start), value)) {
+      error = std::to_string(index_) + " 番目の項目が 32 ビットの整数ではありません。";
+      return false;
+    }
+    return true;
+  }
+
+  // True when nothing but white space is left.
+  bool AtEnd() {
+    SkipSpace();
+    return pos_ == text_.size();
+  }
+
+ private:
+  static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+  void SkipSpace() {
+    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+  }
+  static bool Convert(std::string_view token, int& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (token[0] == '+' || token[0] == '-') {
+      negative = token[0] == '-';
+      i = 1;
+    }
+    if (i == token.size()) return false;
+    long long v = 0;
+    for (; i < token.size(); ++i) {
+      if (token[i] < '0' || token[i] > '9') return false;
+      v = v * 10 + (token[i] - '0');
+      if (v > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (negative) v = -v;
+    if (v > INT_MAX || v < INT_MIN) return false;
+    value = static_cast<int>(v);
+    return true;
+  }
+
+  const std::string& text_;
+  size_t pos_ = 0;
+  int index_ = 0;
+};
+
+std::string Mark(int colour) { return colour == White ? "○" : "●"; }
+
+std::string MoveName(int k) { return std::to_string(k) + " 手目"; }
+
+bool HasLegalMove(const int board[64], int colour) {
+  for (int s = 0; s < 64; ++s)
+    if (IsLegalMove(board, colour, s)) return true;
+  return false;
+}
+
+// Reads the numbers of the file into log.Records with their ranges checked.
+std::string ReadNumbers(const std::string& text, GameLog& log) {
+  NumberReader in(text);
+  std::string error;
+  auto need = [&](int& value, const std::string& what) {
+    if (in.Next(value, error)) return true;
+    if (error.empty()) error = "ファイルが途中で終わっています（" + what + "がありません）。";
+    return false;
+  };
+  int humanColor = 0;
+  int n = 0;
+  if (!need(humanColor, "あなたの色")) return error;
+  if (humanColor != White && humanColor != Black)
+    return "あなたの色 " + std::to_string(humanColor) + " は 1 か 2 でなければなりません。";
+  if (!need(n, "記録の数")) return error;
+  if (n < 0 || n > MaxMoveNumber)
+    return "記録の数 " + std::to_string(n) + " は 0 から " + std::to_string(MaxMoveNumber) +
+           " まででなければなりません。";
+  log.HumanColor = humanColor;
+  log.Records.clear();
+  for (int k = 1; k <= n; ++k) {
+    int count = 0;
+    if (!need(count, MoveName(k))) return error;
+    if (count != 0 && (count < 2 || count > 20))
+      return MoveName(k) + "の数 " + std::to_string(count) +
+             " は 0 か 2 から 20 まででなければなりません。";
+    std::vector<int> record{count};
+    for (int j = 1; j <= count; ++j) {
+      int square = 0;
+      if (!need(square, MoveName(k) + "のマス")) return error;
+      if (square < 0 || square > 63)
+        return MoveName(k) + "のマス " + std::to_string(square) +
+               " は 0 から 63 まででなければなりません。";
+      record.push_back(square);
+    }
+    log.Records.push_back(std::move(record));
+  }
+  if (!in.AtEnd()) return "最後の記録の後に余分なものがあります。";
+  return {};
+}
+
+// Replays log.Records from the opening position as the turn flow would have
+// played them; returns the first fault found, or nothing.
+std::string Replay(const GameLog& log) {
+  // A scratch state for CountFlips's recording: History alone is 64 KiB.
+  auto g = std::make_unique<GameState>();
+  ResetPosition(*g);
+  g->HumanColor = log.HumanColor;
+  g->ComputerColor = log.ComputerColor();
+  const int n = static_cast<int>(log.Records.size());
+  for (int k = 1; k <= n; ++k) {
+    const std::vector<int>& record = log.Records[k - 1];
+    const int mover = log.MoverOf(k);
+    const bool byUser = mover == log.HumanColor;
+    const int count = record[0];
+    if (k > 1) {
+      // The turn flow ends the game after the user's move and after every
+      // computer turn; a user's pass goes straight on to the computer.
+      const std::vector<int>& previous = log.Records[k - 2];
+      const bool checked = log.MoverOf(k - 1) != log.HumanColor || previous[0] != 0;
+      if (checked && IsGameOver(g->Scores, log.HumanColor, g->History, g->MoveNumber))
+        return MoveName(k) + "はゲームが終わった後の記録です。";
+    }
+    g->MoveNumber = k;
+    if (count == 0) {
+      if (byUser && HasLegalMove(g->Board, mover))
+        return MoveName(k) + "はパスですが、" + Mark(mover) + " には打てる手があります。";
+      g->History[k][0] = 0;
+      continue;
+    }
+    const int placed = record[count];
+    if (!IsLegalMove(g->Board, mover, placed))
+      return MoveName(k) + "は " + Mark(mover) + " の打てる手ではありません。";
+    g->ActiveColor = mover;
+    const int flips = CountFlips(*g, placed, g->Board, mover);
+    g->ActiveColor = 0;
+    if (flips + 1 != count) return MoveName(k) + "の返す石の数が規則と合いません。";
+    for (int j = 1; j < count; ++j)
+      if (g->History[k][j] != record[j]) return MoveName(k) + "の返す石が規則と合いません。";
+    g->Board[placed] = mover;
+    for (int j = 1; j < count; ++j) g->Board[record[j]] = mover;
+    g->Scores[mover] += count;
+    g->Scores[Opponent(mover)] -= count - 1;
+  }
+  if (n > 0 && log.MoverOf(n) != log.ComputerColor())
+    return "最後の記録がコンピュータの番のものではありません。";
+  return {};
+}
+
+}  // namespace
+
+GameLogResult ParseGameLog(const std::string& text) {
+  GameLogResult result;
+  result.error = ReadNumbers(text, result.log);
+  if (!result.ok()) return result;
+  GameLog& log = result.log;
+  // Record 1 is White's only in a game where the user (White) took back the
+  // computer's opening move and then moved. The opening moves of the two
+  // colours are different squares, so a move on one of White's opening
+  // squares tells such a game apart; the records alternate from there.
+  log.FirstMover = Black;
+  if (log.HumanColor == White && !log.Records.empty() && log.Records[0][0] > 0) {
+    int opening[64];
+    SetOpeningBoard(opening);
+    const std::vector<int>& first = log.Records[0];
+    if (IsLegalMove(opening, White, first[first[0]])) log.FirstMover = White;
+  }
+  result.error = Replay(log);
+  return result;
+}

@@ -1,0 +1,54 @@
+// Saving the game in progress as a .log file and loading one back by
+// replaying its records.
+#include "files.h"
+#include "game.h"
+#include "gamelog.h"
+
+void Game::SpeedButton2Click() {
+  if (st.ActiveColor != st.HumanColor || st.MoveNumber <= 0) return;
+  const std::string path = view_.AskSaveLogPath();
+  if (path.empty()) return;
+  std::string reason;
+  if (!WriteFileSafely(path, FormatGameLog(st.HumanColor, st.History, st.MoveNumber), &reason))
+    view_.MessageBox("ログを保存できませんでした。\n" + reason, "Ranvel", MB_OK | MB_ICONERROR);
+}
+
+void Game::SpeedButton1Click() {
+  const std::string path = view_.AskOpenLogPath();
+  if (path.empty()) return;
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) return;  // a file that can't be opened is passed over in silence
+  // The whole file is checked before anything changes, so a refused file
+  // leaves the game, the log list and the controls as they were.
+  const GameLogResult result = ParseGameLog(*text);
+  if (!result.ok()) {
+    view_.MessageBox("正しい対戦ログではありません。\n" + result.error, "Ranvel",
+                     MB_OK | MB_ICONERROR);
+    return;
+  }
+  const GameLog& log = result.log;
+  NewGame();
+  st.HumanColor = log.HumanColor;
+  st.ComputerColor = log.ComputerColor();
+  const int n = static_cast<int>(log.Records.size());
+  for (int k = 1; k <= n; ++k) {
+    const std::vector<int>& record = log.Records[k - 1];
+    for (size_t j = 0; j < record.size(); ++j) st.History[k][j] = record[j];
+  }
+  view_.SetEnabled(Control::Button5, false);
+  view_.SetEnabled(Control::Button1, true);
+  view_.SetEnabled(Control::Button3, true);
+  view_.SetEnabled(Control::Button4, true);
+  if (st.HumanColor == Black)
+    view_.SetColourPictures(Piece::b, Piece::w);
+  else
+    view_.SetColourPictures(Piece::w, Piece::b);
+  for (int k = 1; k <= n; ++k) {
+    st.MoveNumber = k;
+    PlayRecord(log.MoverOf(k));
+  }
+  st.MoveNumber = n;
+  st.ActiveColor = st.HumanColor;
+  if (view_.HintChecked()) ShowHints();
+  view_.SetTurnMarker(4, false);
+}

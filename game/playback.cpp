@@ -1,0 +1,73 @@
+// Move playback: applying and taking back the records of History with their
+// log lines, animations, clicks and scores.
+#include <string>
+
+#include "game.h"
+
+namespace {
+// Marks of White and Black, then the column letters A..H.
+const char* const kLogWords[10] = {"○", "●", "A", "B", "C", "D", "E", "F", "G", "H"};
+
+// "<row> の <column letter>" of a square, rows and columns counted from 1/A.
+std::string PlacementText(int square) {
+  return std::to_string(Row(square) + 1) + " の " + kLogWords[Column(square) + 2];
+}
+}  // namespace
+
+void Game::AddLogLine(int colour, const std::string& text) {
+  // colour is White or Black; anything else gets no mark rather than a
+  // look-up outside the table.
+  const char* mark = (colour == White || colour == Black) ? kLogWords[colour - 1] : "";
+  view_.AddLogItem(std::to_string(st.MoveNumber) + " : " + mark + " " + text);
+}
+
+void Game::PlayRecord(int colour) {
+  const MoveRecord& record = st.History[st.MoveNumber];
+  const int count = record[0];
+  if (count < 1) {
+    AddLogLine(colour, "パス");
+    return;
+  }
+  const int placed = record[count];
+  st.Board[placed] = colour;
+  AddLogLine(colour, PlacementText(placed));  // the line comes before any drawing
+  if (colour == st.HumanColor) {
+    view_.DrawCell(placed, st.Board[placed]);
+  } else {
+    // The computer's disc slides in from its colour picture and turns over
+    // four times where it lands.
+    view_.SlidePiece(placed);
+    for (int i = 0; i < 4; ++i) view_.DrawCell(placed, st.Board[placed]);
+  }
+  view_.PlayClick();
+  for (int i = 1; i < count; ++i) {
+    const int s = record[i];
+    st.Board[s] = colour;
+    view_.DrawCell(s, st.Board[s]);
+    view_.PlayClick();
+  }
+  st.Scores[colour] += count;
+  st.Scores[Opponent(colour)] -= count - 1;
+  view_.SetScoreLabels(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
+}
+
+void Game::UndoRecord(int colour) {
+  if (st.MoveNumber <= 0) return;
+  const MoveRecord& record = st.History[st.MoveNumber];
+  const int count = record[0];
+  if (count > 0) {
+    const int placed = record[count];
+    st.Board[placed] = Empty;
+    view_.DrawCell(placed, st.Board[placed]);
+    for (int i = 1; i < count; ++i) {
+      const int s = record[i];
+      st.Board[s] = Opponent(colour);
+      view_.DrawCell(s, st.Board[s]);
+    }
+    st.Scores[Opponent(colour)] += count - 1;
+    st.Scores[colour] -= count;
+    view_.SetScoreLabels(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
+  }
+  AddLogLine(colour, "戻す");  // with the record's own number, passes included
+  st.MoveNumber -= 1;
+}
