@@ -1,0 +1,379 @@
+#include "ui/Unit3.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPersistentModelIndex>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "ai/weights.h"
+#include "game/game.h"
+#include "game/weightsfile.h"
+#include "resources/forms/diskette.xpm"
+#include "resources/forms/open_folder.xpm"
+
+namespace {
+
+constexpr int kCellSize = 24;  // a cell's inside, without its grid line
+
+// "ＭＳ Ｐゴシック", 12 pixels high, or the nearest Japanese face installed.
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                    QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic"),
+                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+  font.setPixelSize(12);
+  return font;
+}
+
+// The row numbers beside the grid. The label is too narrow for more than one
+// number a line, so its text wraps into one number per line; each line is
+// drawn centred beside its grid row.
+class RowNumberLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QStringList numbers = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // One line per grid row: 1 pixel of grid border, then rows of a cell plus
+    // its grid line.
+    for (int i = 0; i < numbers.size(); ++i) {
+      const QRect line(0, 1 + i * (kCellSize + 1), width(), kCellSize);
+      painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine, numbers[i]);
+    }
+  }
+};
+
+// A decimal integer with an optional sign in the 32-bit signed range.
+bool ToInt32(const QString& text, int* value) {
+  bool ok = false;
+  const int v = text.toInt(&ok, 10);
+  if (ok) *value = v;
+  return ok;
+}
+
+}  // namespace
+
+// Paints the cells of StringGrid1 and runs its in-place editor: the
+// character filter sees every key before the editor and the view do, and
+// each change of the edited text goes through the mirror rule.
+class WeightCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit WeightCellDelegate(TForm3* form) : QStyledItemDelegate(form), form_(form) {}
+
+  // White for one cell of each symmetry class (row <= column <= 3), lime
+  // elsewhere, whatever the cell's state; the text right-aligned and
+  // vertically centred, clipped 1 pixel inside the cell.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const int c = index.column();
+    const int r = index.row();
+    const QColor colour = (r <= c && c <= 3) ? QColor(255, 255, 255) : QColor(0, 255, 0);
+    painter->save();
+    painter->fillRect(option.rect, colour);
+    painter->setFont(form_->StringGrid1->font());
+    painter->setPen(Qt::black);
+    painter->drawText(option.rect.adjusted(1, 1, -1, -1),
+                      Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                      index.data(Qt::EditRole).toString());
+    painter->restore();
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    auto* editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("InplaceEdit"));
+    editor->setFrame(false);
+    editor->setFont(form_->StringGrid1->font());
+    const QPersistentModelIndex cell(index);
+    TForm3* form = form_;
+    QObject::connect(editor, &QLineEdit::textEdited, form, [form, cell](const QString& text) {
+      if (!cell.isValid()) return;
+      form->SetCell(cell.column(), cell.row(), text);
+      form->StringGrid1SetEditText(cell.column(), cell.row(), text);
+    });
+    return editor;
+  }
+
+  // Only when the text differs, so that storing the edited text into its own
+  // cell does not move the editor's cursor.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* line = static_cast<QLineEdit*>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    if (line->text() != text) line->setText(text);
+  }
+
+  // End of editing: the cell keeps the text and its images get it once more.
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const QString text = static_cast<QLineEdit*>(editor)->text();
+    form_->SetCell(index.column(), index.row(), text);
+    form_->StringGrid1SetEditText(index.column(), index.row(), text);
+  }
+
+ protected:
+  // The view installs this filter on the editor before it shows it; the
+  // character filter runs first so that a discarded Enter, Tab or Escape
+  // neither commits nor closes the editor.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (form_->FilterTyping(object, event)) return true;
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+ private:
+  TForm3* form_;
+};
+
+TForm3::TForm3(Game& game, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      game_(game) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(QStringLiteral("初段の評価値表"));
+  setFont(FormFont());
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+  setAutoFillBackground(true);
+  setFixedSize(224, 242);
+  move(414, 77);
+
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::WindowText, Qt::black);
+
+  Label3 = new QLabel(QStringLiteral("   A    B    C    D    E     F    G    H"), this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setGeometry(16, 2, 201, 11);
+  Label3->setPalette(white);
+  Label3->setAutoFillBackground(true);
+  Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  Label5 = new RowNumberLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), this);
+  Label5->setObjectName(QStringLiteral("Label5"));
+  Label5->setGeometry(4, 16, 9, 201);
+  Label5->setPalette(white);
+  Label5->setAutoFillBackground(true);
+  Label5->setAlignment(Qt::AlignCenter);
+  Label5->setWordWrap(true);
+
+  SpeedButton1 = new QToolButton(this);
+  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  SpeedButton1->setGeometry(2, 223, 18, 18);
+  SpeedButton1->setIcon(QPixmap(open_folder_xpm));
+  SpeedButton1->setIconSize(QSize(16, 15));
+  SpeedButton1->setToolTip(QStringLiteral("評価表のロード"));
+  SpeedButton1->setFocusPolicy(Qt::NoFocus);
+
+  SpeedButton2 = new QToolButton(this);
+  SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+  SpeedButton2->setGeometry(26, 224, 18, 17);
+  SpeedButton2->setIcon(QPixmap(diskette_xpm));
+  SpeedButton2->setIconSize(QSize(16, 15));
+  SpeedButton2->setToolTip(QStringLiteral("評価表のセーブ"));
+  SpeedButton2->setFocusPolicy(Qt::NoFocus);
+
+  StringGrid1 = new QTableWidget(8, 8, this);
+  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->setGeometry(16, 16, 203, 203);
+  StringGrid1->setFont(FormFont());
+  StringGrid1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  StringGrid1->setLineWidth(1);
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  for (QHeaderView* header : {StringGrid1->horizontalHeader(), StringGrid1->verticalHeader()}) {
+    header->setMinimumSectionSize(1);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setDefaultSectionSize(kCellSize + 1);  // the cell and its 1-pixel grid line
+  }
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setShowGrid(true);
+  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid1->setEditTriggers(
+      QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+      QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+  StringGrid1->setTabKeyNavigation(false);
+  StringGrid1->setItemDelegate(new WeightCellDelegate(this));
+  StringGrid1->installEventFilter(this);
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) StringGrid1->setItem(r, c, new QTableWidgetItem());
+  StringGrid1->setCurrentCell(0, 0);
+
+  Button1 = new QPushButton(QStringLiteral("ｾｯﾄ"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(56, 224, 41, 17);
+  Button2 = new QPushButton(QStringLiteral("ﾘｾｯﾄ"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->setGeometry(112, 224, 41, 17);
+  Button3 = new QPushButton(QStringLiteral("初期値"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button3->setGeometry(168, 224, 49, 17);
+
+  setTabOrder(StringGrid1, Button1);
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Button3);
+
+  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
+
+  FillWeightGrid();  // FormCreate
+}
+
+QString TForm3::Cell(int c, int r) const { return StringGrid1->item(r, c)->text(); }
+
+void TForm3::SetCell(int c, int r, const QString& text) {
+  QTableWidgetItem* item = StringGrid1->item(r, c);
+  if (item->text() != text) item->setText(text);
+}
+
+void TForm3::FillWeightGrid() {
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) SetCell(c, r, QString::number(game_.st.Weights[r * 8 + c]));
+}
+
+void TForm3::StringGrid1KeyPress(QChar& key) {
+  const char16_t k = key.unicode();
+  const bool digit = k >= u'0' && k <= u'9';
+  if (!digit && k != 8 && k != 127) key = QChar(0);
+}
+
+void TForm3::StringGrid1SetEditText(int c, int r, const QString& value) {
+  if (c != r && c + r != 7) {
+    SetCell(r, c, value);
+    SetCell(7 - r, c, value);
+    SetCell(r, 7 - c, value);
+    SetCell(7 - r, 7 - c, value);
+  }
+  SetCell(7 - c, r, value);
+  SetCell(c, 7 - r, value);
+  SetCell(7 - c, 7 - r, value);
+}
+
+void TForm3::Button1Click() {
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      const QString text = Cell(c, r);
+      if (!ToInt32(text, &game_.st.Weights[r * 8 + c])) {
+        // The cells before this one stay stored; the rest keep their values.
+        ShowError(QStringLiteral("'%1' は整数ではありません.").arg(text));
+        return;
+      }
+    }
+  }
+  game_.RefreshHintsForWeights();
+}
+
+void TForm3::Button2Click() { FillWeightGrid(); }
+
+void TForm3::Button3Click() {
+  ResetWeights(game_.st.Weights);
+  FillWeightGrid();
+  game_.RefreshHintsForWeights();
+}
+
+// The loaded values are live at once; the hints on the board keep their old
+// numbers until the next hint display.
+void TForm3::SpeedButton1Click() {
+  const QString path = AskOpenPath();
+  if (path.isEmpty()) return;
+  if (!LoadWeightsFile(path.toStdString(), game_.st.Weights)) return;
+  FillWeightGrid();
+}
+
+// Saves the live weights; edits not stored with "ｾｯﾄ" are not part of the file.
+void TForm3::SpeedButton2Click() {
+  const QString path = AskSavePath();
+  if (path.isEmpty()) return;
+  std::string reason;
+  if (!SaveWeightsFile(path.toStdString(), game_.st.Weights, &reason)) {
+    ShowError(
+        QStringLiteral("評価表を保存できませんでした。\n%1").arg(QString::fromStdString(reason)));
+  }
+}
+
+QString TForm3::AskOpenPath() {
+  QFileDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("OpenDialog1"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist
+  dialog.setNameFilter(QStringLiteral("評価表(*.tbl)"));
+  dialog.setDefaultSuffix(QStringLiteral("tbl"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+QString TForm3::AskSavePath() {
+  QFileDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("SaveDialog1"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilter(QStringLiteral("評価表(*.tbl)"));
+  dialog.setDefaultSuffix(QStringLiteral("tbl"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void TForm3::ShowError(const QString& text) {
+  QMessageBox::critical(this, QStringLiteral("Ranvel"), text);
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StringGrid1 && FilterTyping(watched, event)) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TForm3::FilterTyping(QObject* target, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.isEmpty()) return false;  // keys that type nothing: arrows, F2, ...
+    // Tab on the grid itself moves the focus on and types nothing; inside
+    // the editor it is discarded like every other control character.
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && target == StringGrid1) return false;
+    QString kept;
+    for (QChar ch : typed) {
+      StringGrid1KeyPress(ch);
+      if (!ch.isNull()) kept += ch;
+    }
+    if (kept == typed) return false;
+    if (!kept.isEmpty()) {
+      QKeyEvent filtered(QEvent::KeyPress, key->key(), key->modifiers(), kept, key->isAutoRepeat(),
+                         static_cast<quint16>(kept.size()));
+      QCoreApplication::sendEvent(target, &filtered);
+    }
+    return true;
+  }
+  if (event->type() == QEvent::InputMethod) {
+    auto* input = static_cast<QInputMethodEvent*>(event);
+    const QString typed = input->commitString();
+    QString kept;
+    for (QChar ch : typed) {
+      StringGrid1KeyPress(ch);
+      if (!ch.isNull()) kept += ch;
+    }
+    if (kept != typed)
+      input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+    return false;
+  }
+  return false;
+}
