@@ -1,0 +1,93 @@
+// A decision at any level allocates nothing: every global operator new of the
+// program is counted while ChooseMove runs.
+#include <QtTest>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "ai/choose.h"
+#include "ai/weights.h"
+#include "rules/board.h"
+#include "rules/moves.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+// Sums what it is given, without storing anything.
+class SummingSink : public HintSink {
+ public:
+  void DrawHintNumber(int square, int value) override { sum += square + value; }
+  long sum = 0;
+};
+}  // namespace
+
+class TestNoAlloc : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void decisionsDoNotAllocate_data();
+  void decisionsDoNotAllocate();
+};
+
+void TestNoAlloc::decisionsDoNotAllocate_data() {
+  QTest::addColumn<int>("level");
+  QTest::addColumn<bool>("withHints");
+  for (int level = 0; level < 4; ++level) {
+    QTest::addRow("level %d, hints on", level) << level << true;
+    QTest::addRow("level %d, hints off", level) << level << false;
+  }
+}
+
+// Plays whole games by the level's own choices (passing when it finds no
+// move), counting allocations during each decision.
+void TestNoAlloc::decisionsDoNotAllocate() {
+  QFETCH(int, level);
+  QFETCH(bool, withHints);
+  int weights[64];
+  ResetWeights(weights);
+  StdRandom rnd;
+  SummingSink sink;
+  int decisions = 0;
+  long counted = 0;
+  for (int game = 0; game < 5; ++game) {
+    int board[64], next[64];
+    SetOpeningBoard(board);
+    int colour = Black;
+    for (int passes = 0; passes < 2;) {
+      const long before = allocations.load();
+      const int square =
+          ChooseMove(board, colour, level, weights, withHints ? &sink : nullptr, rnd);
+      counted += allocations.load() - before;
+      ++decisions;
+      if (square == NoMove) {
+        ++passes;
+      } else {
+        passes = 0;
+        QVERIFY(IsLegalMove(board, colour, square));
+        PlayOnCopy(board, colour, square, next);
+        std::copy(next, next + 64, board);
+      }
+      colour = Opponent(colour);
+    }
+  }
+  QVERIFY(decisions > 100);
+  QCOMPARE(counted, 0L);
+  // The counter itself works.
+  const long before = allocations.load();
+  int* volatile probe = new int(1);
+  delete probe;
+  QCOMPARE(allocations.load() - before, 1L);
+}
+
+QTEST_APPLESS_MAIN(TestNoAlloc)
+#include "tst_noalloc.moc"
