@@ -1,0 +1,686 @@
+#include "ui/Unit1.h"
+
+#include <QAbstractItemView>
+#include <QAudioDevice>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QSoundEffect>
+#include <QToolButton>
+#include <QUrl>
+
+#include "ai/weights.h"
+#include "ui/Controls.h"
+
+namespace {
+
+const QColor clTeal(0, 128, 128);
+const QColor clLime(0, 255, 0);
+const QColor clRed(255, 0, 0);
+const QColor clBlue(0, 0, 255);
+const QColor clAqua(0, 255, 255);
+const QColor clYellow(255, 255, 0);
+const QColor clWhite(255, 255, 255);
+const QColor clBlack(0, 0, 0);
+
+// Text colour, and background colour when the control paints one.
+void SetColours(QWidget* widget, const QColor& text, const QColor& background = QColor()) {
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::WindowText, text);
+  pal.setColor(QPalette::Text, text);
+  if (background.isValid()) {
+    pal.setColor(QPalette::Window, background);
+    widget->setAutoFillBackground(true);
+  }
+  widget->setPalette(pal);
+}
+
+QImage LoadPicture(const QString& name) {
+  return QImage(QStringLiteral(":/") + name + QStringLiteral(".xpm"))
+      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+struct LabelLook {
+  QColor text;
+  int pixels;
+  bool bold;
+  bool italic;
+  Qt::Alignment align;
+  QColor background;  // invalid: transparent
+  bool wordWrap;
+};
+
+}  // namespace
+
+QStringList JapaneseFontFamilies() {
+  return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("VL Gothic"),
+          QStringLiteral("VL PGothic"),      QStringLiteral("IPAPGothic"),
+          QStringLiteral("IPAGothic"),       QStringLiteral("Noto Sans CJK JP")};
+}
+
+QFont JapaneseFont(int pixelSize, bool bold, bool italic) {
+  QFont font;
+  font.setFamilies(JapaneseFontFamilies());
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+TForm1::TForm1(Pacer* pacer, QWidget* parent)
+    : QWidget(parent), pacer_(pacer ? pacer : &ownPacer_), game_(*this, random_) {
+  CreateControls();    // 1
+  FormCreate();        // 2
+  SetUpBoardView();    // 3
+  FillLevelList();     // 4
+  SetUpSound();        // 5: throws when "Sok.wav" can't be opened
+  SetUpBoardCanvas();  // 6
+  random_.Seed();      // 7
+  game_.NewGame();     // 8
+}
+
+TForm1::~TForm1() {
+  if (cursorOverridden_) QGuiApplication::restoreOverrideCursor();
+}
+
+void TForm1::SetForms(QWidget* form2, QWidget* form3) {
+  form2_ = form2;
+  form3_ = form3;
+}
+
+QString TForm1::SoundFilePath() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/Sok.wav");
+}
+
+// --- construction ---
+
+void TForm1::CreateControls() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Ranvel"));
+  setWindowIcon(QIcon(QStringLiteral(":/ranvel.xpm")));
+  // Minimise and close, no maximise; the size is fixed.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(387, 378);
+  move(57, 125);
+  setFont(JapaneseFont(12));
+  SetColours(this, palette().color(QPalette::WindowText), clTeal);
+  setMouseTracking(true);
+
+  auto label = [this](QWidget* parent, const char* name, QRect geometry, const QString& text,
+                      const LabelLook& look) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(geometry);
+    l->setFont(JapaneseFont(look.pixels, look.bold, look.italic));
+    l->setAlignment(look.align | Qt::AlignTop);
+    l->setWordWrap(look.wordWrap);
+    SetColours(l, look.text, look.background);
+    return l;
+  };
+  auto image = [](QWidget* parent, const char* name, QRect geometry) {
+    auto* i = new TImage(parent);
+    i->setObjectName(QLatin1String(name));
+    i->setGeometry(geometry);
+    return i;
+  };
+  auto button = [](QWidget* parent, const char* name, QRect geometry, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    return b;
+  };
+  const QColor windowText = palette().color(QPalette::WindowText);
+
+  // Top strip.
+  Label7 = label(this, "Label7", {0, 12, 33, 17}, QStringLiteral("YOU"),
+                 {clWhite, 13, true, false, Qt::AlignHCenter, {}, true});
+  Shape2 = new TShape(TShape::Circle, clRed, this);
+  Shape2->setObjectName(QStringLiteral("Shape2"));
+  Shape2->setGeometry(92, 8, 25, 25);
+  Shape1 = new TShape(TShape::RoundRect, clLime, this);
+  Shape1->setObjectName(QStringLiteral("Shape1"));
+  Shape1->setGeometry(32, 6, 137, 28);
+  Image2 = image(this, "Image2", {40, 8, 25, 25});
+  Label1 = label(this, "Label1", {68, 12, 21, 17}, QString(),
+                 {clBlue, 15, true, false, Qt::AlignHCenter, {}, false});
+  Label4 = label(this, "Label4", {88, 16, 23, 12}, QStringLiteral("V.S."),
+                 {clRed, 12, true, true, Qt::AlignLeft, clLime, false});
+  Label2 = label(this, "Label2", {112, 12, 21, 17}, QString(),
+                 {clBlue, 15, true, false, Qt::AlignHCenter, {}, false});
+  Image3 = image(this, "Image3", {136, 8, 25, 25});
+  Label8 = label(this, "Label8", {172, 12, 81, 17}, QStringLiteral("COMPUTER"),
+                 {clWhite, 13, true, false, Qt::AlignLeft, {}, true});
+  Label6 = label(this, "Label6", {272, 12, 36, 12}, QStringLiteral("レベル"),
+                 {clWhite, 12, true, false, Qt::AlignLeft, clTeal, false});
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setGeometry(312, 8, 73, 20);
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1->view()->setItemDelegate(new ItemHeightDelegate(12, ComboBox1));
+  // The edit field shows the level; nothing but a choice from the list
+  // changes it (no typing, pasting, dropping or input method).
+  ComboBox1->lineEdit()->setReadOnly(true);
+  ComboBox1->lineEdit()->setAcceptDrops(false);
+  ComboBox1->setAttribute(Qt::WA_InputMethodEnabled, false);
+  ComboBox1->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+  ComboBox1->installEventFilter(this);
+  ComboBox1->lineEdit()->installEventFilter(this);
+  ComboBox1->view()->installEventFilter(this);
+
+  // Board area.
+  Label3 = new CellLabel(QStringLiteral("   A    B    C    D    E     F    G    H"), Qt::Horizontal,
+                         25, this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setGeometry(16, 34, 201, 11);
+  SetColours(Label3, windowText, clWhite);
+  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, 25, this);
+  Label5->setObjectName(QStringLiteral("Label5"));
+  Label5->setGeometry(4, 48, 9, 201);
+  SetColours(Label5, windowText, clWhite);
+  Image1 = image(this, "Image1", {16, 48, 200, 200});
+  Image1->setMouseTracking(true);
+
+  // Log panel.
+  Label9 = label(this, "Label9", {226, 32, 103, 19}, QStringLiteral(" 対戦ログ "),
+                 {clAqua, 12, true, false, Qt::AlignLeft, clTeal, false});
+  auto speedButton = [this](const char* name, QRect geometry, const QString& hint,
+                            const QString& glyph) {
+    auto* s = new QToolButton(this);
+    s->setObjectName(QLatin1String(name));
+    s->setGeometry(geometry);
+    s->setToolTip(hint);
+    s->setIcon(QIcon(QPixmap(glyph)));
+    s->setIconSize(QSize(16, 15));
+    s->setFocusPolicy(Qt::NoFocus);
+    return s;
+  };
+  SpeedButton1 = speedButton("SpeedButton1", {285, 31, 18, 18}, QStringLiteral("ログのロード"),
+                             QStringLiteral(":/logopen.xpm"));
+  SpeedButton2 = speedButton("SpeedButton2", {304, 31, 18, 18}, QStringLiteral("ログのセーブ"),
+                             QStringLiteral(":/logsave.xpm"));
+  BitBtn1 = button(this, "BitBtn1", {368, 32, 17, 17}, QString());
+  BitBtn1->setToolTip(QStringLiteral("ヘルプ"));
+  BitBtn1->setIcon(QIcon(QPixmap(QStringLiteral(":/help.xpm"))));
+  BitBtn1->setIconSize(QSize(13, 13));
+  LogBox = new QListWidget(this);
+  LogBox->setObjectName(QStringLiteral("LogBox"));
+  LogBox->setGeometry(224, 48, 105, 201);
+  LogBox->setItemDelegate(new ItemHeightDelegate(12, LogBox));
+  LogBox->setUniformItemSizes(true);
+
+  // Control column.
+  auto checkBox = [this](const char* name, QRect geometry, const QString& text) {
+    auto* c = new QCheckBox(text, this);
+    c->setObjectName(QLatin1String(name));
+    c->setGeometry(geometry);
+    c->setFont(JapaneseFont(12, true));
+    SetColours(c, clWhite);
+    return c;
+  };
+  CheckBox2 = checkBox("CheckBox2", {333, 48, 60, 17}, QStringLiteral("sound"));
+  CheckBox1 = checkBox("CheckBox1", {333, 66, 57, 17}, QStringLiteral("ヒント"));
+  Button5 = button(this, "Button5", {336, 88, 49, 25}, QStringLiteral("開始"));
+  Button3 = button(this, "Button3", {336, 128, 49, 25}, QStringLiteral("パス"));
+  Button1 = button(this, "Button1", {336, 160, 49, 25}, QStringLiteral("待った"));
+  Button4 = button(this, "Button4", {336, 192, 49, 25}, QStringLiteral("リセット"));
+  Button2 = button(this, "Button2", {336, 224, 49, 25}, QStringLiteral("終了"));
+
+  // Lower area.
+  Button6 = button(this, "Button6", {128, 256, 129, 19}, QStringLiteral("初段の評価値表設定"));
+  const LabelLook caption{clBlack, 12, true, false, Qt::AlignHCenter, clYellow, false};
+  Label12 = label(this, "Label12", {8, 264, 97, 12}, QStringLiteral("コマのイメージ"), caption);
+  TImage** small[8] = {&green, &white, &black, &wb, &bw, &h, &w, &b};
+  TImage** large[8] = {&green1, &white1, &black1, &wb1, &bw1, &h1, &w1, &b1};
+  static const char* const roles[8] = {"green", "white", "black", "wb", "bw", "h", "w", "b"};
+  for (int i = 0; i < 8; ++i) {
+    const QString role = QLatin1String(roles[i]);
+    *small[i] = image(this, roles[i], {8 + 32 * i, 280, 25, 25});
+    (*small[i])->setPicture(LoadPicture(role));
+    const QByteArray largeName = QByteArray(roles[i]) + '1';
+    *large[i] = image(this, largeName.constData(), {32 * i, 304, 33, 33});
+    (*large[i])->setPicture(LoadPicture(role + QLatin1Char('1')));
+  }
+  Label11 = label(this, "Label11", {8, 336, 57, 12}, QStringLiteral("サウンド"), caption);
+  MediaPlayer1 = new TMediaPlayer(this);
+  MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+  MediaPlayer1->setGeometry(0, 352, 253, 25);
+
+  GroupBox1 = new QGroupBox(QStringLiteral("アニメーション"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1->setGeometry(264, 264, 121, 113);
+  GroupBox1->setFont(JapaneseFont(12, true));
+  SetColours(GroupBox1, clBlack, clYellow);
+  Image4 = image(GroupBox1, "Image4", {72, 24, 25, 25});
+  StartB = button(GroupBox1, "StartB", {8, 32, 41, 17}, QStringLiteral("Start"));
+  Speed = label(GroupBox1, "Speed", {8, 80, 24, 12}, QStringLiteral("間隔"),
+                {clBlack, 12, false, false, Qt::AlignLeft, {}, false});
+  TrackBar1 = new QSlider(Qt::Horizontal, GroupBox1);
+  TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+  TrackBar1->setGeometry(32, 72, 81, 25);
+  TrackBar1->setRange(50, 500);
+  TrackBar1->setValue(250);
+  TrackBar1->setSingleStep(1);
+  TrackBar1->setPageStep(2);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setTickInterval(1);
+  Label10 = label(GroupBox1, "Label10", {40, 96, 77, 12}, QStringLiteral(" 50    500ms"),
+                  {clBlack, 12, true, false, Qt::AlignLeft, {}, false});
+
+  ArrangeStacking();
+  SetTabOrder();
+
+  // Events.
+  connect(Image1, &TImage::mouseMoved, this, [this](int x, int y) { game_.think(x, y); });
+  connect(Image1, &TImage::mouseReleased, this, [this](int x, int y) { game_.select(x, y); });
+  connect(Button5, &QPushButton::clicked, this, [this] { game_.Button5Click(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { game_.Button3Click(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { game_.Button1Click(); });
+  connect(Button4, &QPushButton::clicked, this, [this] { game_.Button4Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { game_.Button2Click(); });
+  connect(CheckBox1, &QCheckBox::clicked, this, [this] { game_.CheckBox1Click(); });
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { game_.SpeedButton1Click(); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { game_.SpeedButton2Click(); });
+  connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
+  connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+}
+
+void TForm1::ArrangeStacking() {
+  // Controls without a window of their own, each painted over the earlier
+  // ones: Shape2 lies under the score panel and the labels, Image3 over the
+  // board.
+  QWidget* const painted[] = {
+      Label9, Image1, Shape2, Shape1,  Label1,  Label2,       Label3,      Label5, Label4,
+      Label6, Label7, Label8, green,   white,   wb,           black,       bw,     h,
+      green1, white1, black1, wb1,     bw1,     h1,           w,           b,      w1,
+      b1,     Image2, Image3, Label11, Label12, SpeedButton2, SpeedButton1};
+  for (QWidget* widget : painted) widget->raise();
+  // Controls with a window of their own lie above all of them.
+  QWidget* const windowed[] = {LogBox,  Button1,      Button2,   Button3,   Button4,
+                               Button5, Button6,      CheckBox1, CheckBox2, ComboBox1,
+                               BitBtn1, MediaPlayer1, GroupBox1};
+  for (QWidget* widget : windowed) widget->raise();
+}
+
+void TForm1::SetTabOrder() {
+  QList<QWidget*> order = {LogBox,    Button1,   Button2, Button3,   Button4,
+                           CheckBox1, ComboBox1, Button5, CheckBox2, BitBtn1};
+  for (int i = 0; i < TMediaPlayer::kButtonCount; ++i) order.append(MediaPlayer1->button(i));
+  order.append({StartB, TrackBar1, Button6});
+  for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  for (QWidget* widget : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label5),
+                          static_cast<QWidget*>(Image1)})
+    widget->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm1::FormCreate() { ResetWeights(game_.st.Weights); }
+
+void TForm1::SetUpBoardView() {
+  game_.CellSize = Image1->width() / 8;
+  // Boards wider than 207 pixels use the large pictures.
+  TImage* const* set = nullptr;
+  TImage* const small[8] = {green, white, black, wb, bw, h, w, b};
+  TImage* const large[8] = {green1, white1, black1, wb1, bw1, h1, w1, b1};
+  set = game_.CellSize > 25 ? large : small;
+  for (int i = 0; i < 8; ++i) PieceSet[i] = &set[i]->picture();
+  SlideHome = Image3->pos();
+}
+
+void TForm1::FillLevelList() {
+  ComboBox1->addItems({QStringLiteral("初心者"), QStringLiteral("一級"), QStringLiteral("初段"),
+                       QStringLiteral("名人")});
+  ComboBox1->setCurrentIndex(0);
+  game_.st.Level = 0;
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+          [this](int index) { game_.ComboBox1Change(index); });
+}
+
+void TForm1::SetUpSound() {
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    // No device: no clicks, and the player stays closed with its buttons
+    // inactive.
+    CheckBox2->setEnabled(false);
+    return;
+  }
+  CheckBox2->setChecked(true);
+  MediaPlayer1->setFileName(SoundFilePath());
+  MediaPlayer1->Open();
+  clickSound_ = new QSoundEffect(this);
+  clickSound_->setSource(QUrl(QStringLiteral("qrc:/WAVE1")));
+}
+
+void TForm1::SetUpBoardCanvas() {
+  canvasFont_ = QFont();  // the platform's default face
+  canvasFont_.setPointSize(10);
+  canvasFont_.setBold(true);
+  // Plain pixels, as the board's own pictures have.
+  canvasFont_.setStyleStrategy(QFont::NoAntialias);
+  canvasPen_ = clRed;
+}
+
+// --- board view ---
+
+void TForm1::PutPicture(int square, Piece picture) {
+  const int cell = game_.CellSize;
+  QPainter p(&Image1->canvas());
+  p.drawImage(Column(square) * cell, Row(square) * cell, PiecePicture(picture));
+  p.end();
+  Image1->update();
+}
+
+void TForm1::DrawCellFrame(int square, Piece picture) {
+  PutPicture(square, picture);
+  pacer_->Repaint(Image1);
+}
+
+void TForm1::DrawCell(int square, int colour) {
+  switch (colour) {
+    case Empty:
+      PutPicture(square, Piece::green);
+      break;
+    case White:
+      DrawCellFrame(square, Piece::bw);
+      pacer_->Wait(50);
+      DrawCellFrame(square, Piece::wb);
+      pacer_->Wait(50);
+      DrawCellFrame(square, Piece::white);
+      break;
+    case Black:
+      DrawCellFrame(square, Piece::wb);
+      pacer_->Wait(50);
+      DrawCellFrame(square, Piece::bw);
+      pacer_->Wait(50);
+      DrawCellFrame(square, Piece::black);
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::SlidePiece(int square) {
+  const int cell = game_.CellSize;
+  const int tx = Image1->x() + Column(square) * cell;
+  const int ty = Image1->y() + Row(square) * cell;
+  // Whole steps, computed once: the slide ends short of the cell by the
+  // remainder of the division.
+  const int dx = (tx - SlideHome.x()) / 20;
+  const int dy = (ty - SlideHome.y()) / 20;
+  for (int i = 1; i <= 20; ++i) {
+    Image3->move(SlideHome.x() + dx * i, SlideHome.y() + dy * i);
+    pacer_->Repaint(Image3);
+    pacer_->Wait(10);
+  }
+  Image3->move(SlideHome);
+  pacer_->Repaint(Image3);
+}
+
+void TForm1::DrawHintNumber(int square, int value) {
+  const int cell = game_.CellSize;
+  const QString text = QString::number(value);
+  QPainter p(&Image1->canvas());
+  p.setFont(canvasFont_);
+  p.setPen(canvasPen_);
+  const QFontMetrics metrics = p.fontMetrics();
+  const int x = Column(square) * cell + 11 - metrics.horizontalAdvance(text) / 2;
+  const int y = Row(square) * cell + 6;
+  p.drawText(x, y + metrics.ascent(), text);  // (x, y) is the text's top-left corner
+  p.end();
+  Image1->update();
+}
+
+void TForm1::DrawChoiceCircle(int square) {
+  const int cell = game_.CellSize;
+  const int x = Column(square) * cell, y = Row(square) * cell;
+  QPainter p(&Image1->canvas());
+  p.setPen(QPen(canvasPen_, 1));
+  p.setBrush(Qt::NoBrush);
+  // Bounds x + 1 .. x + cell - 1 with the right and bottom ones exclusive:
+  // a one-pixel outline whose last pixel is at x + cell - 2.
+  p.drawEllipse(QRect(x + 1, y + 1, cell - 3, cell - 3));
+  p.end();
+  Image1->update();
+}
+
+void TForm1::DrawDemoFrame(Piece picture) {
+  QPainter p(&Image4->canvas());
+  p.drawImage(0, 0, PiecePicture(picture));
+  p.end();
+  pacer_->Repaint(Image4);
+}
+
+void TForm1::ResetDemoPicture() {
+  QPainter p(&Image4->canvas());
+  p.drawImage(0, 0, PiecePicture(Piece::black));
+  p.end();
+  Image4->update();
+}
+
+void TForm1::StartBClick() {
+  // AnimInterval is read at every wait.
+  for (int i = 0; i < 3; ++i) {
+    DrawDemoFrame(Piece::bw);
+    pacer_->Wait(AnimInterval);
+    DrawDemoFrame(Piece::wb);
+    pacer_->Wait(AnimInterval);
+    DrawDemoFrame(Piece::white);
+    pacer_->Wait(AnimInterval);
+  }
+  DrawDemoFrame(Piece::black);
+}
+
+void TForm1::TrackBar1Change() { AnimInterval = TrackBar1->value(); }
+
+// --- controls ---
+
+void TForm1::SetScoreLabels(int label1, int label2) {
+  Label1->setText(QString::number(label1));
+  Label2->setText(QString::number(label2));
+}
+
+void TForm1::AddLogItem(const std::string& line) {
+  // Appending neither scrolls the list nor changes its selection.
+  LogBox->addItem(QString::fromStdString(line));
+}
+
+void TForm1::ClearLog() { LogBox->clear(); }
+
+void TForm1::SetTurnMarker(int left, bool repaintNow) {
+  Shape2->move(left, Shape2->y());
+  if (repaintNow) pacer_->Repaint(Shape2);
+}
+
+void TForm1::SetEnabled(Control control, bool enabled) {
+  switch (control) {
+    case Control::Button5:
+      Button5->setEnabled(enabled);
+      break;
+    case Control::Button1:
+      Button1->setEnabled(enabled);
+      break;
+    case Control::Button3:
+      Button3->setEnabled(enabled);
+      break;
+    case Control::Button4:
+      Button4->setEnabled(enabled);
+      break;
+  }
+}
+
+void TForm1::SetColourPictures(Piece user, Piece computer) {
+  Image2->setPicture(PiecePicture(user));
+  Image3->setPicture(PiecePicture(computer));
+}
+
+void TForm1::ClearColourPictures() {
+  Image2->clearPicture();
+  Image3->clearPicture();
+}
+
+bool TForm1::HintChecked() { return CheckBox1->isChecked(); }
+
+void TForm1::SetCursor(Cursor cursor) {
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  switch (cursor) {
+    case Cursor::Arrow:
+      shape = Qt::ArrowCursor;
+      break;
+    case Cursor::No:
+      shape = Qt::ForbiddenCursor;
+      break;
+    case Cursor::HourGlass:
+      shape = Qt::WaitCursor;
+      break;
+  }
+  // The cursor is application-wide; one override of ours at most.
+  if (cursorOverridden_) {
+    QGuiApplication::changeOverrideCursor(QCursor(shape));
+  } else {
+    QGuiApplication::setOverrideCursor(QCursor(shape));
+    cursorOverridden_ = true;
+  }
+}
+
+void TForm1::CloseMainWindow() { close(); }
+
+void TForm1::PlayClick() {
+  if (CheckBox2->isChecked() && clickSound_) clickSound_->play();  // restarts a playing click
+}
+
+int TForm1::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  QMessageBox box(this);
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text));
+  switch (flags & 0xF0) {
+    case MB_ICONERROR:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONWARNING:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONINFORMATION:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case 0x20:  // MB_ICONQUESTION
+      box.setIcon(QMessageBox::Question);
+      break;
+    default:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+  }
+  const bool yesNo = (flags & 0x0F) == MB_YESNO;
+  if (yesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+  }
+  box.exec();
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    default:
+      return yesNo ? IDNO : IDOK;
+  }
+}
+
+QFileDialog* TForm1::LogDialog(QFileDialog*& dialog, bool save) {
+  if (!dialog) {
+    dialog = new QFileDialog(this);
+    dialog->setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+    dialog->setNameFilter(QStringLiteral("ﾛｸﾞﾌｧｲﾙ (*.log)"));
+    dialog->setDefaultSuffix(QStringLiteral("log"));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The dialogs' defaults: saving replaces a file without asking, and the
+    // open dialog accepts a name that doesn't exist (loading then finds
+    // nothing to read).
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (save) dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  }
+  return dialog;
+}
+
+std::string TForm1::AskSaveLogPath() {
+  QFileDialog* dialog = LogDialog(SaveDialog1, true);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+  return dialog->selectedFiles().constFirst().toStdString();
+}
+
+std::string TForm1::AskOpenLogPath() {
+  QFileDialog* dialog = LogDialog(OpenDialog1, false);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+  return dialog->selectedFiles().constFirst().toStdString();
+}
+
+void TForm1::BitBtn1Click() {
+  if (!form2_) return;
+  form2_->show();
+  form2_->raise();
+  form2_->activateWindow();
+}
+
+void TForm1::Button6Click() {
+  if (!form3_) return;
+  form3_->show();
+  form3_->raise();
+  form3_->activateWindow();
+}
+
+// --- events ---
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+  // Only over the window's own background: a move over a control that
+  // doesn't take it reaches the window too.
+  if (!childAt(event->position().toPoint())) game_.carrow();
+  QWidget::mouseMoveEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const bool levelBox =
+      watched == ComboBox1 || watched == ComboBox1->lineEdit() || watched == ComboBox1->view();
+  if (levelBox) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return ComboBox1KeyDown(event, watched);
+      case QEvent::InputMethod:
+        return ComboBox1KeyPress(event);
+      case QEvent::Wheel:
+        // The wheel would step through the levels like the arrow keys.
+        return watched == ComboBox1;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::ComboBox1KeyDown(QEvent* event, QObject* watched) {
+  // Escape only closes the open list, which changes nothing.
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == ComboBox1->view() && key->key() == Qt::Key_Escape) return false;
+  return true;
+}
+
+bool TForm1::ComboBox1KeyPress(QEvent*) {
+  // Composed text never reaches the edit field.
+  return true;
+}

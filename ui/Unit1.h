@@ -1,0 +1,198 @@
+// The main window: every control of the game, the board view with its
+// animations, and sound. TForm1 owns the game and is its view.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <optional>
+
+#include "ai/choose.h"
+#include "game/game.h"
+#include "game/ports.h"
+#include "ui/Pacer.h"
+
+class CellLabel;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QSoundEffect;
+class QToolButton;
+class TImage;
+class TMediaPlayer;
+class TShape;
+
+// The faces every text of the program is drawn with, the first one found
+// that has the character: "ＭＳ Ｐゴシック", then the Japanese faces of this
+// system.
+QStringList JapaneseFontFamilies();
+// A font of those faces with a character height of pixelSize pixels.
+QFont JapaneseFont(int pixelSize, bool bold = false, bool italic = false);
+
+// The random generator the game holds from the start; construction seeds it
+// at its own step (the current time in seconds).
+class DeferredRandom final : public RandomSource {
+ public:
+  void Seed() { random_.emplace(); }
+  bool seeded() const { return random_.has_value(); }
+  // Nothing draws a number before the seeding step; 0 stands in until then.
+  int Next() override { return random_ ? random_->Next() : 0; }
+
+ private:
+  std::optional<StdRandom> random_;
+};
+
+class TForm1 : public QWidget, public GameView {
+  Q_OBJECT
+
+ public:
+  // Builds the window in the order of its construction steps and leaves it
+  // in the idle state. pacer, when given, takes every animation repaint and
+  // wait instead of the real ones; it must outlive the window. Throws
+  // std::runtime_error when a sound device exists and "Sok.wav" beside the
+  // program can't be opened.
+  explicit TForm1(Pacer* pacer = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  Game& game() { return game_; }
+  // The windows that "?" and "初段の評価値表設定" show; not owned.
+  void SetForms(QWidget* form2, QWidget* form3);
+
+  // The path the media player bar opens: "Sok.wav" beside the program.
+  static QString SoundFilePath();
+
+  // --- GameView ---
+  void PutPicture(int square, Piece picture) override;
+  void DrawCell(int square, int colour) override;
+  void SlidePiece(int square) override;
+  void DrawHintNumber(int square, int value) override;
+  void DrawChoiceCircle(int square) override;
+  void ResetDemoPicture() override;
+  void SetScoreLabels(int label1, int label2) override;
+  void AddLogItem(const std::string& line) override;
+  void ClearLog() override;
+  void SetTurnMarker(int left, bool repaintNow) override;
+  void SetEnabled(Control control, bool enabled) override;
+  void SetColourPictures(Piece user, Piece computer) override;
+  void ClearColourPictures() override;
+  bool HintChecked() override;
+  void SetCursor(Cursor cursor) override;
+  void CloseMainWindow() override;
+  void PlayClick() override;
+  int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+  std::string AskSaveLogPath() override;
+  std::string AskOpenLogPath() override;
+
+  // The picture of a role in the PieceSet.
+  const QImage& PiecePicture(Piece role) const { return *PieceSet[static_cast<int>(role)]; }
+  int animInterval() const { return AnimInterval; }
+  QSoundEffect* clickSound() const { return clickSound_; }
+
+ public slots:
+  void StartBClick();
+  void TrackBar1Change();
+  void BitBtn1Click();
+  void Button6Click();
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Construction steps.
+  void CreateControls();
+  void FormCreate();
+  void SetUpBoardView();
+  void FillLevelList();
+  void SetUpSound();
+  void SetUpBoardCanvas();
+
+  void ArrangeStacking();
+  void SetTabOrder();
+  // The level box's key filters: a key (arrows and page keys included) and
+  // typed or input-method text never reach the box. Return true when the
+  // event is dropped.
+  bool ComboBox1KeyDown(QEvent* event, QObject* watched);
+  bool ComboBox1KeyPress(QEvent* event);
+
+  void DrawCellFrame(int square, Piece picture);
+  void DrawDemoFrame(Piece picture);
+  QFileDialog* LogDialog(QFileDialog*& dialog, bool save);
+
+  Pacer ownPacer_;
+  Pacer* pacer_;
+  DeferredRandom random_;
+  Game game_;
+  QWidget* form2_ = nullptr;
+  QWidget* form3_ = nullptr;
+
+  // Board view state.
+  const QImage* PieceSet[8] = {};
+  QPoint SlideHome;
+  int AnimInterval = 250;
+  QFont canvasFont_;
+  QColor canvasPen_;
+
+  QSoundEffect* clickSound_ = nullptr;
+  bool cursorOverridden_ = false;  // an override cursor of ours is on the stack
+
+  // Controls, by the names of the window's layout.
+  QLabel* Label7 = nullptr;
+  TShape* Shape2 = nullptr;
+  TShape* Shape1 = nullptr;
+  TImage* Image2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label2 = nullptr;
+  TImage* Image3 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label6 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  CellLabel* Label3 = nullptr;
+  CellLabel* Label5 = nullptr;
+  TImage* Image1 = nullptr;
+  QLabel* Label9 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QListWidget* LogBox = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button6 = nullptr;
+  QLabel* Label12 = nullptr;
+  TImage* green = nullptr;
+  TImage* white = nullptr;
+  TImage* black = nullptr;
+  TImage* wb = nullptr;
+  TImage* bw = nullptr;
+  TImage* h = nullptr;
+  TImage* w = nullptr;
+  TImage* b = nullptr;
+  TImage* green1 = nullptr;
+  TImage* white1 = nullptr;
+  TImage* black1 = nullptr;
+  TImage* wb1 = nullptr;
+  TImage* bw1 = nullptr;
+  TImage* h1 = nullptr;
+  TImage* w1 = nullptr;
+  TImage* b1 = nullptr;
+  QLabel* Label11 = nullptr;
+  TMediaPlayer* MediaPlayer1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  TImage* Image4 = nullptr;
+  QPushButton* StartB = nullptr;
+  QLabel* Speed = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QLabel* Label10 = nullptr;
+  QFileDialog* OpenDialog1 = nullptr;  // made at first use
+  QFileDialog* SaveDialog1 = nullptr;  // made at first use
+};
