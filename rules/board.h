@@ -40,8 +40,8 @@ inline constexpr int MaxMoveNumber = HistorySize - 1;
 struct GameState {
   int Board[64] = {};
   MoveRecord History[HistorySize] = {};
-  int MoveNumber = 0;  // index of the last record; 0 = none recorded
-  int WriteIndex = 0;  // next free entry of History[MoveNumber] while recording
+  int MoveNumber = 0;         // index of the last record; 0 = none recorded
+  int WriteIndex = 0;         // next free entry of History[MoveNumber] while recording
   int Scores[3] = {0, 2, 2};  // discs per colour; index 0 unused
 
   int ActiveColor = 0;    // colour whose move is awaited or being recorded

@@ -28,7 +28,8 @@ int CountFlipsInDirection(GameState& g, int square, int bound, int d, const int 
 // g.History[g.MoveNumber]: flipped squares by direction (up, down, left, right,
 // up-left, up-right, down-left, down-right), then the placed square; a move
 // that flips nothing is recorded as a pass (count 0). An occupied square
-// records nothing and leaves WriteIndex alone.
+// records nothing and leaves WriteIndex alone. A MoveNumber outside
+// 0..HistorySize-1 records nothing either: the count is still returned.
 int CountFlips(GameState& g, int square, const int board[64], int colour);
 
 // The count alone, never recording: the same as CountFlips with ActiveColor 0.
