@@ -1,0 +1,119 @@
+// Time of one move decision at each level, in the opening position and on
+// middle-game positions from random play, with the hint option off and on.
+// Every global operator new is counted, and the allocations per decision are
+// reported next to the time (they must stay at 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "ai/choose.h"
+#include "ai/weights.h"
+#include "rules/board.h"
+#include "rules/moves.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Position {
+  int board[64];
+  int colour;
+};
+
+// Positions 20 to 40 plies into random games from the opening, with a fixed
+// seed so that every run measures the same boards. Only positions where the
+// side to move has a move are kept.
+const std::vector<Position>& MidgamePositions() {
+  static const std::vector<Position> positions = [] {
+    std::vector<Position> out;
+    std::mt19937 rng(20240602);
+    while (out.size() < 64) {
+      Position p;
+      SetOpeningBoard(p.board);
+      p.colour = Black;
+      const int plies = 20 + int(out.size() % 21);
+      for (int ply = 0; ply < plies; ++ply) {
+        int legal[64];
+        int n = 0;
+        for (int s = 0; s < 64; ++s)
+          if (IsLegalMove(p.board, p.colour, s)) legal[n++] = s;
+        if (n == 0) {
+          p.colour = Opponent(p.colour);
+          continue;
+        }
+        int next[64];
+        PlayOnCopy(p.board, p.colour, legal[rng() % n], next);
+        std::copy(next, next + 64, p.board);
+        p.colour = Opponent(p.colour);
+      }
+      bool hasMove = false;
+      for (int s = 0; s < 64; ++s) hasMove = hasMove || IsLegalMove(p.board, p.colour, s);
+      if (hasMove) out.push_back(p);
+    }
+    return out;
+  }();
+  return positions;
+}
+
+const std::vector<Position>& OpeningPosition() {
+  static const std::vector<Position> positions = [] {
+    Position p;
+    SetOpeningBoard(p.board);
+    p.colour = Black;
+    return std::vector<Position>{p};
+  }();
+  return positions;
+}
+
+// Stands for the board view: keeps the values without allocating.
+class BoardViewStandIn : public HintSink {
+ public:
+  void DrawHintNumber(int square, int value) override {
+    shown[square] = value;
+    benchmark::DoNotOptimize(shown);
+  }
+  int shown[64] = {};
+};
+
+void Decide(benchmark::State& state, const std::vector<Position>& positions) {
+  const int level = int(state.range(0));
+  const bool hintsOn = state.range(1) != 0;
+  int weights[64];
+  ResetWeights(weights);
+  StdRandom rnd;
+  BoardViewStandIn view;
+  HintSink* hints = hintsOn ? &view : nullptr;
+  std::size_t i = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    const Position& p = positions[i];
+    i = i + 1 == positions.size() ? 0 : i + 1;
+    benchmark::DoNotOptimize(ChooseMove(p.board, p.colour, level, weights, hints, rnd));
+  }
+  state.counters["allocs_per_decision"] =
+      benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_DecisionOpening(benchmark::State& state) { Decide(state, OpeningPosition()); }
+void BM_DecisionMidgame(benchmark::State& state) { Decide(state, MidgamePositions()); }
+
+}  // namespace
+
+BENCHMARK(BM_DecisionOpening)->ArgNames({"level", "hints"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+BENCHMARK(BM_DecisionMidgame)->ArgNames({"level", "hints"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+
+BENCHMARK_MAIN();
