@@ -1,0 +1,631 @@
+// The weight table editor on a real window (offscreen), driving the game
+// through a recording view.
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "ai/choose.h"
+#include "ai/weights.h"
+#include "game/game.h"
+#include "recordingview.h"
+#include "ui/Unit3.h"
+
+namespace {
+
+// The editor with its two file dialogs answered from the test, unless
+// realDialogs asks for the window's own dialogs.
+class ScriptedForm3 : public TForm3 {
+ public:
+  using TForm3::TForm3;
+  bool realDialogs = false;
+  QString openPath, savePath;  // empty: the user cancels
+
+ protected:
+  QString AskOpenPath() override { return realDialogs ? TForm3::AskOpenPath() : openPath; }
+  QString AskSavePath() override { return realDialogs ? TForm3::AskSavePath() : savePath; }
+};
+
+struct BoxSeen {
+  bool seen = false;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Answers the next modal message box with OK and notes what it showed.
+void AnswerNextBox(BoxSeen* box) {
+  QTimer::singleShot(0, [box] {
+    auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!b) return;
+    box->seen = true;
+    box->title = b->windowTitle();
+    box->text = b->text();
+    box->icon = b->icon();
+    b->accept();
+  });
+}
+
+// The opening moves of Black, one symmetry class: D3, C4, F5, E6.
+constexpr int kOpeningMoves[] = {19, 26, 37, 44};
+
+QString CellName(int c, int r) { return QString(QChar('A' + c)) + QString::number(r + 1); }
+
+std::pair<int, int> ParseCell(const QString& name) {
+  return {name.at(0).unicode() - 'A', name.mid(1).toInt() - 1};
+}
+
+}  // namespace
+
+class TestWeightEditor : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void keyPressKeepsOnlyDigitsBackspaceAndDel();
+  void typedCharacters_data();
+  void typedCharacters();
+  void inputMethodCommitIsFiltered();
+  void mirrorRule_data();
+  void mirrorRule();
+  void fillDoesNotMirror();
+  void cellColoursAndText();
+  void storeStopsAtFirstBadCell_data();
+  void storeStopsAtFirstBadCell();
+  void storeAcceptsFull32BitRange();
+  void resetAndInitialValues();
+  void loadNegativeValues();
+  void loadCancelledOrUnreadable();
+  void saveWritesLiveWeightsNotEdits();
+  void saveFailureIsReported();
+  void ownDialogs();
+  void hintsFollowStoreDuringUsersTurn();
+  void nothingStartsWhileIdle_data();
+  void nothingStartsWhileIdle();
+  void keepsStateWhenClosedAndReopened();
+
+ private:
+  QLineEdit* Editor(int c, int r) const {
+    return qobject_cast<QLineEdit*>(
+        form->StringGrid1->indexWidget(form->StringGrid1->model()->index(r, c)));
+  }
+  // Starts editing cell (c, r) by typing the first character on the grid,
+  // then types the rest into the in-place editor.
+  QLineEdit* TypeIntoCell(int c, int r, const QString& text);
+  QStringList GridTexts() const {
+    QStringList texts;
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) texts << form->Cell(c, r);
+    return texts;
+  }
+  static QStringList TextsOf(const int weights[64]) {
+    QStringList texts;
+    for (int i = 0; i < 64; ++i) texts << QString::number(weights[i]);
+    return texts;
+  }
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = dir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(bytes);
+    return path;
+  }
+  void StartUsersTurnAtLevel2() {
+    view.hints = true;
+    game->ComboBox1Change(2);
+    game->Button5Click();  // the view answers Yes: the user plays Black
+    QCOMPARE(game->st.ActiveColor, game->st.HumanColor);
+  }
+
+  RecordingView view;
+  FirstChoice rnd;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<ScriptedForm3> form;
+  std::unique_ptr<QTemporaryDir> dir;
+};
+
+QLineEdit* TestWeightEditor::TypeIntoCell(int c, int r, const QString& text) {
+  form->StringGrid1->setCurrentCell(r, c);
+  form->StringGrid1->setFocus();
+  QTest::keyClicks(form->StringGrid1, text.left(1));
+  QLineEdit* editor = Editor(c, r);
+  if (editor) QTest::keyClicks(editor, text.mid(1));
+  return editor;
+}
+
+void TestWeightEditor::init() {
+  view = RecordingView();
+  game = std::make_unique<Game>(view, rnd);
+  ResetWeights(game->st.Weights);
+  game->NewGame();
+  form = std::make_unique<ScriptedForm3>(*game);
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  dir = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir->isValid());
+}
+
+void TestWeightEditor::cleanup() {
+  form.reset();
+  game.reset();
+  dir.reset();
+}
+
+void TestWeightEditor::keyPressKeepsOnlyDigitsBackspaceAndDel() {
+  for (int u = 0; u <= 0xFFFF; ++u) {
+    QChar key(static_cast<char16_t>(u));
+    TForm3::StringGrid1KeyPress(key);
+    const bool kept = (u >= '0' && u <= '9') || u == 8 || u == 127;
+    if (kept)
+      QCOMPARE(key.unicode(), static_cast<char16_t>(u));
+    else
+      QVERIFY2(key.isNull(), qPrintable(QString::number(u)));
+  }
+}
+
+void TestWeightEditor::typedCharacters_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("cursor");        // editor cursor position before the key
+  QTest::addColumn<QString>("inEditor");  // editor text after the key, from "200"
+  QTest::addColumn<QString>("onGrid");    // cell text after the key typed on the idle grid
+
+  QTest::newRow("digit") << int(Qt::Key_7) << "7" << 3 << "2007"
+                         << "7";
+  QTest::newRow("zero") << int(Qt::Key_0) << "0" << 0 << "0200"
+                        << "0";
+  QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << 0 << "200"
+                         << "200";
+  QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << 0 << "200"
+                        << "200";
+  QTest::newRow("space") << int(Qt::Key_Space) << " " << 3 << "200"
+                         << "200";
+  QTest::newRow("letter") << int(Qt::Key_A) << "a" << 3 << "200"
+                          << "200";
+  QTest::newRow("full-width digit") << int(Qt::Key_unknown) << "１" << 3 << "200"
+                                    << "200";
+  QTest::newRow("half-width katakana") << int(Qt::Key_unknown) << "ｱ" << 3 << "200"
+                                       << "200";
+  QTest::newRow("enter") << int(Qt::Key_Return) << "\r" << 3 << "200"
+                         << "200";
+  QTest::newRow("tab") << int(Qt::Key_Tab) << "\t" << 3 << "200"
+                       << "200";
+  QTest::newRow("escape") << int(Qt::Key_Escape) << "\x1b" << 3 << "200"
+                          << "200";
+  QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << 3 << "20"
+                             << "200";
+  QTest::newRow("del") << int(Qt::Key_Delete) << "\x7f" << 0 << "00"
+                       << "200";
+}
+
+// A1 holds "200" and is its own only cell in the grid's view of the key, so
+// the mirror rule changes H1, A8 and H8 with it.
+void TestWeightEditor::typedCharacters() {
+  QFETCH(int, key);
+  QFETCH(QString, text);
+  QFETCH(int, cursor);
+  QFETCH(QString, inEditor);
+  QFETCH(QString, onGrid);
+
+  // Typed on the grid while no cell is being edited.
+  form->StringGrid1->setCurrentCell(0, 0);
+  form->StringGrid1->setFocus();
+  QTest::sendKeyEvent(QTest::Click, form->StringGrid1, Qt::Key(key), text, Qt::NoModifier);
+  QCoreApplication::processEvents();
+  // Only a character that passes the filter starts editing.
+  QCOMPARE(Editor(0, 0) != nullptr, onGrid != QStringLiteral("200"));
+  if (QLineEdit* editor = Editor(0, 0)) {
+    QCOMPARE(editor->text(), onGrid);
+    QTest::keyClick(editor, Qt::Key_Down);  // leave the cell: editing ends
+  }
+  QCOMPARE(form->Cell(0, 0), onGrid);
+  QCOMPARE(form->Cell(7, 7), onGrid);
+
+  // Typed into the open in-place editor.
+  form->Button2Click();
+  form->StringGrid1->setCurrentCell(0, 0);
+  form->StringGrid1->edit(form->StringGrid1->currentIndex());
+  QLineEdit* editor = Editor(0, 0);
+  QVERIFY(editor);
+  editor->deselect();
+  editor->setCursorPosition(cursor);
+  QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(key), text, Qt::NoModifier);
+  QCoreApplication::processEvents();  // a view closes its editors from the event loop
+  QCOMPARE(Editor(0, 0), editor);     // Enter, Tab and Escape don't end the editing
+  QCOMPARE(editor->text(), inEditor);
+  QCOMPARE(form->Cell(0, 0), inEditor);
+  QCOMPARE(form->Cell(7, 0), inEditor);
+  QCOMPARE(game->st.Weights[0], 200);
+}
+
+void TestWeightEditor::inputMethodCommitIsFiltered() {
+  form->StringGrid1->setCurrentCell(0, 0);
+  form->StringGrid1->edit(form->StringGrid1->currentIndex());
+  QLineEdit* editor = Editor(0, 0);
+  QVERIFY(editor);
+  editor->deselect();
+  editor->end(false);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("１2ｱ-3ー"));
+  QApplication::sendEvent(editor, &commit);
+  QCOMPARE(editor->text(), QStringLiteral("20023"));
+  QCOMPARE(form->Cell(7, 7), QStringLiteral("20023"));
+}
+
+void TestWeightEditor::mirrorRule_data() {
+  QTest::addColumn<QString>("cell");
+  // The cell itself, then its images in the order the rule writes them.
+  QTest::addColumn<QStringList>("images");
+
+  QTest::newRow("B1") << "B1" << QStringList{"B1", "A2", "H2", "A7", "H7", "G1", "B8", "G8"};
+  QTest::newRow("B2 (diagonal)") << "B2" << QStringList{"B2", "G2", "B7", "G7"};
+  QTest::newRow("D5 (anti-diagonal)") << "D5" << QStringList{"D5", "E5", "D4", "E4"};
+  QTest::newRow("A1 (both diagonals)") << "A1" << QStringList{"A1", "H1", "A8", "H8"};
+  QTest::newRow("C2") << "C2" << QStringList{"C2", "B3", "G3", "B6", "G6", "F2", "C7", "F7"};
+}
+
+void TestWeightEditor::mirrorRule() {
+  QFETCH(QString, cell);
+  QFETCH(QStringList, images);
+  const auto [c, r] = ParseCell(cell);
+  const QStringList before = GridTexts();
+
+  auto expectImagesHold = [&](const QString& value) {
+    for (int rr = 0; rr < 8; ++rr)
+      for (int cc = 0; cc < 8; ++cc) {
+        const QString want = images.contains(CellName(cc, rr)) ? value : before[rr * 8 + cc];
+        QVERIFY2(form->Cell(cc, rr) == want,
+                 qPrintable(CellName(cc, rr) + ": " + form->Cell(cc, rr) + " != " + want));
+      }
+  };
+
+  QSignalSpy changed(form->StringGrid1->model(), &QAbstractItemModel::dataChanged);
+  QLineEdit* editor = TypeIntoCell(c, r, QStringLiteral("7"));
+  QVERIFY(editor);
+  expectImagesHold(QStringLiteral("7"));  // while the editor is still open
+  QStringList written;
+  for (const QList<QVariant>& args : changed) {
+    const QModelIndex index = args.at(0).toModelIndex();
+    written << CellName(index.column(), index.row());
+  }
+  QCOMPARE(written, images);
+  QTest::keyClicks(editor, QStringLiteral("12"));
+  expectImagesHold(QStringLiteral("712"));  // every keystroke, not only at the end
+  editor->setCursorPosition(3);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  expectImagesHold(QString());  // all digits deleted: every image empty
+  QTest::keyClicks(editor, QStringLiteral("9"));
+  form->StringGrid1->setCurrentCell((r + 1) % 8, c);  // leave the cell
+  QVERIFY(!Editor(c, r));
+  expectImagesHold(QStringLiteral("9"));
+  QCOMPARE(TextsOf(game->st.Weights), before);  // edits are not stored
+}
+
+// Texts set by the program don't mirror: a loaded table that is not
+// symmetric stays as loaded.
+void TestWeightEditor::fillDoesNotMirror() {
+  form->StringGrid1->setCurrentCell(4, 4);
+  game->st.Weights[1] = 99;
+  form->FillWeightGrid();
+  QCOMPARE(form->Cell(1, 0), QStringLiteral("99"));
+  QCOMPARE(form->Cell(6, 0), QStringLiteral("5"));
+}
+
+// White for the ten cells r <= c <= 3, lime for the rest; the text is drawn
+// right-aligned and vertically centred in its cell.
+void TestWeightEditor::cellColoursAndText() {
+  form->StringGrid1->setCurrentCell(7, 7);
+  const QImage image = form->StringGrid1->viewport()->grab().toImage();
+  const int pitch = form->StringGrid1->columnWidth(0);
+  QCOMPARE(pitch, 25);
+  int white = 0;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const QColor corner = image.pixelColor(c * pitch + 1, r * pitch + 1);
+      const bool isWhite = r <= c && c <= 3;
+      QCOMPARE(corner, isWhite ? QColor(Qt::white) : QColor(0, 255, 0));
+      white += isWhite;
+    }
+  QCOMPARE(white, 10);
+
+  // "1" in B2: ink at the right of the cell only, vertically centred.
+  const QRect b2(pitch, pitch, pitch - 1, pitch - 1);
+  QRect ink;
+  for (int y = b2.top(); y <= b2.bottom(); ++y)
+    for (int x = b2.left(); x <= b2.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  QVERIFY(!ink.isEmpty());
+  QVERIFY2(ink.left() > b2.center().x() && ink.right() <= b2.right() - 1,
+           qPrintable(QStringLiteral("ink %1..%2").arg(ink.left()).arg(ink.right())));
+  QVERIFY(qAbs(ink.center().y() - b2.center().y()) <= 2);
+}
+
+void TestWeightEditor::storeStopsAtFirstBadCell_data() {
+  QTest::addColumn<int>("badIndex");
+  QTest::addColumn<QString>("badText");
+
+  QTest::newRow("empty cell") << 19 << "";
+  QTest::newRow("beyond 32 bits") << 19 << "2147483648";
+  QTest::newRow("below 32 bits") << 40 << "-2147483649";
+  QTest::newRow("first cell, pasted text") << 0 << "12a";
+}
+
+void TestWeightEditor::storeStopsAtFirstBadCell() {
+  QFETCH(int, badIndex);
+  QFETCH(QString, badText);
+  StartUsersTurnAtLevel2();
+  const int drawsBefore = view.hintDraws;
+  const std::vector<int> old(game->st.Weights, game->st.Weights + 64);
+
+  for (int i = 0; i < 64; ++i) form->SetCell(i % 8, i / 8, QString::number(1000 + i));
+  form->SetCell(badIndex % 8, badIndex / 8, badText);
+  BoxSeen box;
+  AnswerNextBox(&box);
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+  QVERIFY(box.seen);
+  QCOMPARE(box.title, QStringLiteral("Ranvel"));
+  QCOMPARE(box.text, QStringLiteral("'%1' は整数ではありません.").arg(badText));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], i < badIndex ? 1000 + i : old[i]);
+  QCOMPARE(view.hintDraws, drawsBefore);  // no hint refresh
+  QCOMPARE(form->Cell(badIndex % 8, badIndex / 8), badText);
+  QVERIFY(form->isVisible());  // the program goes on
+}
+
+void TestWeightEditor::storeAcceptsFull32BitRange() {
+  form->SetCell(0, 0, QStringLiteral("-2147483648"));
+  form->SetCell(7, 7, QStringLiteral("2147483647"));
+  form->SetCell(3, 3, QStringLiteral("-5"));
+  form->SetCell(4, 4, QStringLiteral("+6"));
+  BoxSeen box;
+  AnswerNextBox(&box);
+  form->Button1Click();
+  QVERIFY(!box.seen);
+  QCOMPARE(game->st.Weights[0], INT_MIN);
+  QCOMPARE(game->st.Weights[63], INT_MAX);
+  QCOMPARE(game->st.Weights[27], -5);
+  QCOMPARE(game->st.Weights[36], 6);
+  QCOMPARE(game->st.Weights[1], DefaultWeights[1]);
+}
+
+void TestWeightEditor::resetAndInitialValues() {
+  for (int i = 0; i < 64; ++i) game->st.Weights[i] = i - 10;  // live, not the defaults
+  form->FillWeightGrid();
+  const QStringList live = TextsOf(game->st.Weights);
+  TypeIntoCell(1, 0, QStringLiteral("77"));
+  form->StringGrid1->setCurrentCell(5, 5);
+  QVERIFY(GridTexts() != live);
+
+  QTest::mouseClick(form->Button2, Qt::LeftButton);  // "ﾘｾｯﾄ"
+  QCOMPARE(GridTexts(), live);
+  QCOMPARE(TextsOf(game->st.Weights), live);
+
+  TypeIntoCell(2, 2, QStringLiteral("5"));
+  QTest::mouseClick(form->Button3, Qt::LeftButton);  // "初期値"
+  QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
+  QCOMPARE(GridTexts(), TextsOf(DefaultWeights));
+}
+
+void TestWeightEditor::loadNegativeValues() {
+  StartUsersTurnAtLevel2();
+  QCOMPARE(view.numbers.at(19), DefaultWeights[19] + 3);
+  // 64 values of -5, spread unevenly over lines and spaces.
+  QByteArray bytes;
+  for (int i = 0; i < 64; ++i) bytes += (i % 13 == 0 ? "\n  -5" : " -5");
+  form->openPath = WriteFile(QStringLiteral("negative.tbl"), bytes);
+  TypeIntoCell(1, 0, QStringLiteral("3"));  // an unstored edit, overwritten by the load
+  form->StringGrid1->setCurrentCell(5, 5);
+  const int drawsBefore = view.hintDraws;
+
+  QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+  QCOMPARE(GridTexts(), QStringList(64, QStringLiteral("-5")));
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], -5);
+  QCOMPARE(view.hintDraws, drawsBefore);  // load does not redraw the hints
+
+  // Live at once at "初段": every opening move now scores -5 + 3 = -2, so the
+  // hints show -2 and the level finds no move worth playing.
+  game->ShowHints();
+  for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), -2);
+  QCOMPARE(ChooseMove(game->st.Board, Black, 2, game->st.Weights, nullptr, rnd), NoMove);
+
+  // "ｾｯﾄ" stores them unchanged.
+  form->Button1Click();
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], -5);
+}
+
+void TestWeightEditor::loadCancelledOrUnreadable() {
+  TypeIntoCell(1, 0, QStringLiteral("3"));
+  form->StringGrid1->setCurrentCell(5, 5);
+  const QStringList grid = GridTexts();
+  BoxSeen box;
+  AnswerNextBox(&box);
+  form->openPath.clear();  // cancelled
+  form->SpeedButton1Click();
+  form->openPath = dir->filePath(QStringLiteral("missing.tbl"));
+  form->SpeedButton1Click();
+  QVERIFY(!box.seen);
+  QCOMPARE(GridTexts(), grid);
+  QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
+
+  // A short file replaces its values only; the grid shows every live value.
+  game->st.Weights[20] = 444;
+  form->openPath = WriteFile(QStringLiteral("short.tbl"), "1 2 3 x 9");
+  form->SpeedButton1Click();
+  QCOMPARE(game->st.Weights[2], 3);
+  QCOMPARE(game->st.Weights[3], DefaultWeights[3]);
+  QCOMPARE(form->Cell(3, 0), QString::number(DefaultWeights[3]));
+  QCOMPARE(form->Cell(4, 2), QStringLiteral("444"));
+}
+
+void TestWeightEditor::saveWritesLiveWeightsNotEdits() {
+  game->st.Weights[63] = -7;
+  TypeIntoCell(1, 0, QStringLiteral("99"));  // not stored
+  form->StringGrid1->setCurrentCell(5, 5);
+  const QString path = dir->filePath(QStringLiteral("saved.tbl"));
+  WriteFile(QStringLiteral("saved.tbl"), "older and longer content that must go away entirely");
+  form->savePath = path;
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray saved = f.readAll();
+  QCOMPARE(saved, QByteArray::fromStdString(FormatWeights(game->st.Weights)));
+  QVERIFY(saved.endsWith(" 5 -7\r\n"));
+  QVERIFY(saved.startsWith(" 200 5 30 26"));
+
+  form->savePath.clear();  // cancelled: nothing written
+  QFile::remove(path);
+  form->SpeedButton2Click();
+  QVERIFY(!QFile::exists(path));
+}
+
+void TestWeightEditor::saveFailureIsReported() {
+  form->savePath = dir->filePath(QStringLiteral("no/such/folder/t.tbl"));
+  BoxSeen box;
+  AnswerNextBox(&box);
+  form->SpeedButton2Click();
+  QVERIFY(box.seen);
+  QCOMPARE(box.title, QStringLiteral("Ranvel"));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QVERIFY2(box.text.startsWith(QStringLiteral("評価表を保存できませんでした。\n")),
+           qPrintable(box.text));
+  QVERIFY(box.text.size() > QStringLiteral("評価表を保存できませんでした。\n").size());
+  QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
+}
+
+// The window's own dialogs: the .tbl filter, the default suffix, a save that
+// replaces without asking.
+void TestWeightEditor::ownDialogs() {
+  form->realDialogs = true;
+  QStringList filters;
+  QString suffix;
+  bool confirms = true;
+  auto answerDialog = [&](const QString& file) {
+    QTimer::singleShot(0, [&, file] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      filters = d->nameFilters();
+      suffix = d->defaultSuffix();
+      confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+      if (file.isEmpty()) {
+        d->reject();
+      } else {
+        d->selectFile(file);
+        static_cast<QDialog*>(d)->accept();  // QFileDialog::accept checks the name
+      }
+    });
+  };
+
+  game->st.Weights[0] = 321;
+  answerDialog(dir->filePath(QStringLiteral("mine")));  // no suffix typed
+  form->SpeedButton2Click();
+  QCOMPARE(filters, QStringList{QStringLiteral("評価表(*.tbl)")});
+  QCOMPARE(suffix, QStringLiteral("tbl"));
+  QVERIFY(!confirms);
+  QVERIFY(QFile::exists(dir->filePath(QStringLiteral("mine.tbl"))));
+
+  game->st.Weights[0] = 321;
+  answerDialog(dir->filePath(QStringLiteral("mine.tbl")));  // replaced without a question
+  form->SpeedButton2Click();
+  QVERIFY(!QApplication::activeModalWidget());
+
+  ResetWeights(game->st.Weights);
+  form->FillWeightGrid();
+  filters.clear();
+  answerDialog(QString());  // cancelled
+  form->SpeedButton1Click();
+  QCOMPARE(filters, QStringList{QStringLiteral("評価表(*.tbl)")});
+  QCOMPARE(game->st.Weights[0], 200);
+
+  answerDialog(dir->filePath(QStringLiteral("mine.tbl")));
+  form->SpeedButton1Click();
+  QCOMPARE(suffix, QStringLiteral("tbl"));
+  QCOMPARE(game->st.Weights[0], 321);
+  QCOMPARE(form->Cell(0, 0), QStringLiteral("321"));
+}
+
+void TestWeightEditor::hintsFollowStoreDuringUsersTurn() {
+  StartUsersTurnAtLevel2();
+  for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), DefaultWeights[s] + 3);
+
+  TypeIntoCell(3, 2, QStringLiteral("100"));  // D3 and its images C4, F5, E6, ...
+  form->StringGrid1->setCurrentCell(0, 0);
+  for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), DefaultWeights[s] + 3);  // not yet
+
+  QTest::mouseClick(form->Button1, Qt::LeftButton);  // "ｾｯﾄ"
+  for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), 103);
+  QCOMPARE(game->st.ActiveColor, game->st.HumanColor);
+
+  QTest::mouseClick(form->Button3, Qt::LeftButton);  // "初期値"
+  for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), DefaultWeights[s] + 3);
+
+  // With the hint box off nothing is drawn.
+  view.hints = false;
+  const int draws = view.hintDraws;
+  form->Button1Click();
+  form->Button3Click();
+  QCOMPARE(view.hintDraws, draws);
+}
+
+void TestWeightEditor::nothingStartsWhileIdle_data() {
+  QTest::addColumn<bool>("afterAGame");
+  QTest::newRow("at start-up") << false;
+  QTest::newRow("after a game was reset") << true;
+}
+
+void TestWeightEditor::nothingStartsWhileIdle() {
+  QFETCH(bool, afterAGame);
+  if (afterAGame) {
+    StartUsersTurnAtLevel2();
+    game->Button4Click();  // "リセット": back to the idle state
+  }
+  view.hints = true;
+  QCOMPARE(game->st.ActiveColor, 0);
+  const int draws = view.hintDraws;
+
+  TypeIntoCell(3, 2, QStringLiteral("100"));
+  form->StringGrid1->setCurrentCell(0, 0);
+  form->Button1Click();
+  form->Button3Click();
+
+  QCOMPARE(game->st.ActiveColor, 0);
+  QCOMPARE(view.hintDraws, draws);
+}
+
+void TestWeightEditor::keepsStateWhenClosedAndReopened() {
+  TypeIntoCell(1, 0, QStringLiteral("42"));
+  form->StringGrid1->setCurrentCell(5, 5);
+  QVERIFY(form->close());
+  QVERIFY(!form->isVisible());
+
+  // Shown again the way the main window does it, twice.
+  for (int i = 0; i < 2; ++i) {
+    form->show();
+    form->raise();
+    form->activateWindow();
+  }
+  QVERIFY(form->isVisible());
+  int editors = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) editors += qobject_cast<TForm3*>(w) != nullptr;
+  QCOMPARE(editors, 1);
+  QCOMPARE(form->Cell(1, 0), QStringLiteral("42"));
+  QCOMPARE(form->Cell(6, 7), QStringLiteral("42"));
+  QCOMPARE(game->st.Weights[1], DefaultWeights[1]);
+}
+
+QTEST_MAIN(TestWeightEditor)
+#include "tst_weight_editor.moc"
