@@ -1,0 +1,719 @@
+// The turn flow and move playback of Game, run against a recording view.
+#include <QtTest/QtTest>
+#include <memory>
+#include <random>
+
+#include "ai/weights.h"
+#include "autoplay.h"
+#include "fakeview.h"
+#include "game/game.h"
+
+Q_DECLARE_METATYPE(std::string)
+
+class TestGame : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+
+  void newGameCalls();
+  void start_data();
+  void start();
+
+  void playRecord_data();
+  void playRecord();
+  void passRecordAddsOneLine();
+  void undoAtZeroDoesNothing();
+  void takeBackLogLines();
+  void takeBackAtFirstTurn();
+  void takeBackOfComputerOpening();
+
+  void userMoveEndsGame_data();
+  void userMoveEndsGame();
+  void bothSidesPass_data();
+  void bothSidesPass();
+  void passRefused();
+  void finalResult_data();
+  void finalResult();
+
+  void computerTurnWithHints();
+  void hintsDuringUserTurn();
+  void hintsWhileIdle_data();
+  void hintsWhileIdle();
+  void levelChangeRedrawsValues_data();
+  void levelChangeRedrawsValues();
+
+  void cursor_data();
+  void cursor();
+  void clickOutsideBoardIgnored_data();
+  void clickOutsideBoardIgnored();
+  void quit();
+  void historyFullEndsGame();
+
+  void wholeGames_data();
+  void wholeGames();
+
+ private:
+  // Starts a game with the given answer and clears the record.
+  void Start(int answer);
+  // Puts the game at the user's turn on a fixture board.
+  void UserTurnOn(const std::string& diagram, int human, int moveNumber);
+  void CheckViewMatchesBoard();
+
+  std::unique_ptr<FakeView> v;
+  std::unique_ptr<PinnedRandom> rnd;
+  std::unique_ptr<Game> g;
+};
+
+void TestGame::init() {
+  v = std::make_unique<FakeView>();
+  rnd = std::make_unique<PinnedRandom>(7);
+  g = std::make_unique<Game>(*v, *rnd);
+  ResetWeights(g->st.Weights);
+  g->NewGame();
+}
+
+void TestGame::Start(int answer) {
+  v->answers = {answer};
+  v->calls.clear();
+  g->Button5Click();
+}
+
+void TestGame::UserTurnOn(const std::string& diagram, int human, int moveNumber) {
+  g->st.HumanColor = human;
+  g->st.ComputerColor = Opponent(human);
+  SetBoard(g->st, diagram);
+  g->st.MoveNumber = moveNumber;
+  for (int k = 1; k <= moveNumber; ++k) g->st.History[k][0] = 2;  // stand-in moves
+  g->st.ActiveColor = human;
+  v->calls.clear();
+  v->boxes.clear();
+}
+
+void TestGame::CheckViewMatchesBoard() {
+  for (int s = 0; s < 64; ++s) {
+    const int c = g->st.Board[s];
+    const Piece shown = v->cell[s];
+    if (c == White) QCOMPARE(PieceName(shown), "white");
+    if (c == Black) QCOMPARE(PieceName(shown), "black");
+    if (c == Empty) {
+      const bool marker = v->hints && g->st.ActiveColor == g->st.HumanColor &&
+                          IsLegalMove(g->st.Board, g->st.HumanColor, s);
+      QCOMPARE(PieceName(shown), marker ? "h" : "green");
+    }
+  }
+  QCOMPARE(v->label1, g->st.Scores[g->st.HumanColor]);
+  QCOMPARE(v->label2, g->st.Scores[g->st.ComputerColor]);
+}
+
+void TestGame::newGameCalls() {
+  v->calls.clear();
+  g->NewGame();
+  std::vector<std::string> expected{"ResetDemoPicture"};
+  for (int s = 0; s < 64; ++s) expected.push_back("PutPicture " + std::to_string(s) + " green");
+  for (const char* c : {"PutPicture 27 white", "PutPicture 36 white", "PutPicture 35 black",
+                        "PutPicture 28 black", "SetScoreLabels 2 2", "ClearLog",
+                        "SetTurnMarker 90 0", "SetEnabled Button5 1", "SetEnabled Button1 0",
+                        "SetEnabled Button3 0", "SetEnabled Button4 0", "ClearColourPictures"})
+    expected.push_back(c);
+  QCOMPARE(v->calls, expected);
+  QCOMPARE(g->st.ActiveColor, 0);
+  QCOMPARE(g->st.MoveNumber, 0);
+  // Before the first game no click on the board does anything.
+  for (int s : {19, 26, 37, 44, 20}) g->select(CellX(s), CellY(s));
+  QCOMPARE(g->st.MoveNumber, 0);
+}
+
+void TestGame::start_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<int>("human");
+  QTest::addColumn<QString>("pictures");
+  QTest::addColumn<QStringList>("markers");
+  QTest::addColumn<int>("moveNumber");
+  QTest::newRow("yes: user is Black")
+      << IDYES << Black << "SetColourPictures b w" << QStringList{"SetTurnMarker 4 0"} << 0;
+  QTest::newRow("no: computer is Black")
+      << IDNO << White << "SetColourPictures w b"
+      << QStringList{"SetTurnMarker 180 0", "SetTurnMarker 182 1", "SetTurnMarker 4 0"} << 1;
+}
+
+void TestGame::start() {
+  QFETCH(int, answer);
+  QFETCH(int, human);
+  QFETCH(QString, pictures);
+  QFETCH(QStringList, markers);
+  QFETCH(int, moveNumber);
+  Start(answer);
+  const std::vector<std::string> first(v->calls.begin(), v->calls.begin() + 6);
+  const std::vector<std::string> expected{"SetEnabled Button5 0",
+                                          "SetEnabled Button1 1",
+                                          "SetEnabled Button3 1",
+                                          "SetEnabled Button4 1",
+                                          "MessageBox 先に行きますか？|始めましょう|4",
+                                          pictures.toStdString()};
+  QCOMPARE(first, expected);
+  QStringList markerCalls;
+  for (const std::string& c : v->Matching("SetTurnMarker"))
+    markerCalls << QString::fromStdString(c);
+  QCOMPARE(markerCalls, markers);
+  QCOMPARE(g->st.HumanColor, human);
+  QCOMPARE(g->st.ComputerColor, Opponent(human));
+  QCOMPARE(g->st.ActiveColor, human);
+  QCOMPARE(g->st.MoveNumber, moveNumber);
+  if (human == White) {
+    // The computer (Black) moved at once: record 1, marked ●, slid in and
+    // turned four times, under the hourglass.
+    QCOMPARE(v->log.size(), size_t(1));
+    QVERIFY(QString::fromStdString(v->log[0]).startsWith("1 : ● "));
+    const int placed = g->st.History[1][2];
+    QCOMPARE(v->Count("SlidePiece " + std::to_string(placed)), 1);
+    QCOMPARE(v->Count("DrawCell " + std::to_string(placed) + " 2"), 4);
+    QCOMPARE(v->Matching("SetCursor"),
+             (std::vector<std::string>{"SetCursor HourGlass", "SetCursor Arrow"}));
+  } else {
+    QVERIFY(v->log.empty());
+    QCOMPARE(v->Count("SetCursor"), 0);
+  }
+  CheckViewMatchesBoard();
+}
+
+void TestGame::playRecord_data() {
+  QTest::addColumn<QString>("diagram");
+  QTest::addColumn<int>("mover");
+  QTest::addColumn<int>("human");
+  QTest::addColumn<int>("square");
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<int>("flips");
+  const QString opening = "........ ........ ........ ...WB... ...BW... ........ ........ ........";
+  QTest::newRow("user's opening move") << opening << Black << Black << 19 << "1 : ● 3 の D" << 1;
+  QTest::newRow("computer's opening move")
+      << opening << Black << White << 19 << "1 : ● 3 の D" << 1;
+  QTest::newRow("square 0 is 1 A")
+      << ".WB..... ........ ........ ........ ........ ........ ........ ........" << Black << Black
+      << 0 << "1 : ● 1 の A" << 1;
+  QTest::newRow("square 63 is 8 H, White")
+      << "........ ........ ........ ........ ........ .....W.. ......B. .....WB." << White << Black
+      << 63 << "1 : ○ 8 の H" << 2;
+  QTest::newRow("four flips in two directions")
+      << "........ ........ ........ ...WWB.. ...WWB.. ...WB... ...B.... ........" << Black << Black
+      << 19 << "1 : ● 3 の D" << 4;
+}
+
+void TestGame::playRecord() {
+  QFETCH(QString, diagram);
+  QFETCH(int, mover);
+  QFETCH(int, human);
+  QFETCH(int, square);
+  QFETCH(QString, line);
+  QFETCH(int, flips);
+  GameState& st = g->st;
+  st.HumanColor = human;
+  st.ComputerColor = Opponent(human);
+  SetBoard(st, diagram.toStdString());
+  int before[64];
+  std::copy(st.Board, st.Board + 64, before);
+  const int moverScore = st.Scores[mover], otherScore = st.Scores[Opponent(mover)];
+  st.MoveNumber = 1;
+  st.ActiveColor = mover;
+  QCOMPARE(CountFlips(st, square, st.Board, mover), flips);
+  st.ActiveColor = 0;
+  v->calls.clear();
+  v->hints = true;  // CheckBox2 is the view's business: every click call counts
+  g->PlayRecord(mover);
+
+  QCOMPARE(v->calls.front(), "AddLogItem " + line.toStdString());  // before any drawing
+  QCOMPARE(v->clicks, flips + 1);
+  const std::string placedDraw = "DrawCell " + std::to_string(square) + " " + std::to_string(mover);
+  if (mover == human) {
+    QCOMPARE(v->calls[1], placedDraw);
+    QCOMPARE(v->Count("SlidePiece"), 0);
+    QCOMPARE(v->Count(placedDraw), 1);
+  } else {
+    QCOMPARE(v->calls[1], "SlidePiece " + std::to_string(square));
+    for (int i = 2; i < 6; ++i) QCOMPARE(v->calls[i], placedDraw);
+  }
+  // Each flipped disc is drawn and clicked before the next one.
+  for (int i = 1; i <= flips; ++i) {
+    const size_t at = (mover == human ? 3 : 7) + 2 * (i - 1);
+    QCOMPARE(v->calls[at],
+             "DrawCell " + std::to_string(st.History[1][i]) + " " + std::to_string(mover));
+    QCOMPARE(v->calls[at + 1], std::string("PlayClick"));
+  }
+  QCOMPARE(st.Scores[mover], moverScore + flips + 1);
+  QCOMPARE(st.Scores[Opponent(mover)], otherScore - flips);
+  QCOMPARE(v->calls.back(), "SetScoreLabels " + std::to_string(st.Scores[human]) + " " +
+                                std::to_string(st.Scores[Opponent(human)]));
+
+  // Taking it back restores board and scores, never clicks, and logs 戻す.
+  v->calls.clear();
+  v->clicks = 0;
+  g->UndoRecord(mover);
+  QVERIFY(std::equal(st.Board, st.Board + 64, before));
+  QCOMPARE(st.Scores[mover], moverScore);
+  QCOMPARE(st.Scores[Opponent(mover)], otherScore);
+  QCOMPARE(st.MoveNumber, 0);
+  QCOMPARE(v->clicks, 0);
+  QCOMPARE(v->Count("SlidePiece"), 0);
+  QCOMPARE(v->calls.front(), "DrawCell " + std::to_string(square) + " 0");
+  QCOMPARE(v->log.back(), std::string("1 : ") + (mover == White ? "○" : "●") + " 戻す");
+}
+
+void TestGame::passRecordAddsOneLine() {
+  g->st.HumanColor = Black;
+  g->st.ComputerColor = White;
+  g->st.MoveNumber = 3;
+  g->st.History[3][0] = 0;
+  v->calls.clear();
+  g->PlayRecord(Black);
+  QCOMPARE(v->calls, std::vector<std::string>{"AddLogItem 3 : ● パス"});
+  QCOMPARE(g->st.Scores[Black], 2);
+  QCOMPARE(g->st.Scores[White], 2);
+  QCOMPARE(g->st.MoveNumber, 3);
+}
+
+void TestGame::undoAtZeroDoesNothing() {
+  v->calls.clear();
+  g->UndoRecord(White);
+  QVERIFY(v->calls.empty());
+  QCOMPARE(g->st.MoveNumber, 0);
+}
+
+void TestGame::takeBackLogLines() {
+  Start(IDYES);
+  std::mt19937 user(3);
+  PlayUserTurns(*g, *v, user, 3);  // records 1..6, the user's turn again
+  QCOMPARE(g->st.MoveNumber, 6);
+  int board4[64];
+  {
+    // The position after record 4, rebuilt by replaying records 1..4.
+    int b[64];
+    SetOpeningBoard(b);
+    for (int k = 1; k <= 4; ++k) {
+      const MoveRecord& r = g->st.History[k];
+      const int c = k % 2 ? Black : White;
+      if (r[0] == 0) continue;
+      for (int i = 1; i <= r[0]; ++i) b[r[i]] = c;
+    }
+    std::copy(b, b + 64, board4);
+  }
+  v->calls.clear();
+  v->clicks = 0;
+  g->Button1Click();
+  QCOMPARE(v->log[v->log.size() - 2], std::string("6 : ○ 戻す"));
+  QCOMPARE(v->log.back(), std::string("5 : ● 戻す"));
+  QCOMPARE(g->st.MoveNumber, 4);
+  QCOMPARE(g->st.ActiveColor, Black);
+  QCOMPARE(v->clicks, 0);
+  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, board4));
+  QCOMPARE(g->st.Scores[White] + g->st.Scores[Black], DiscCount(g->st));
+  CheckViewMatchesBoard();
+}
+
+void TestGame::takeBackAtFirstTurn() {
+  v->hints = false;
+  Start(IDYES);
+  v->calls.clear();
+  g->Button1Click();
+  QVERIFY(v->calls.empty());
+  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->st.ActiveColor, Black);
+}
+
+void TestGame::takeBackOfComputerOpening() {
+  Start(IDNO);
+  QCOMPARE(g->st.MoveNumber, 1);
+  g->Button1Click();
+  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(v->log.back(), std::string("1 : ● 戻す"));
+  QCOMPARE(g->st.ActiveColor, White);
+  int opening[64];
+  SetOpeningBoard(opening);
+  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opening));
+  CheckViewMatchesBoard();
+  // The user (White) now moves from the opening position: record 1 is White's.
+  g->select(CellX(20), CellY(20));
+  QCOMPARE(g->st.History[1][2], 20);
+  QVERIFY(std::find(v->log.begin(), v->log.end(), "1 : ○ 3 の E") != v->log.end());
+  QVERIFY(QString::fromStdString(v->log.back()).startsWith("2 : ● "));
+  QCOMPARE(g->st.MoveNumber, 2);
+  QCOMPARE(g->st.ActiveColor, White);
+  CheckViewMatchesBoard();
+}
+
+void TestGame::userMoveEndsGame_data() {
+  QTest::addColumn<QString>("diagram");
+  QTest::addColumn<int>("human");
+  QTest::addColumn<int>("square");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("flags");
+  QTest::newRow("last computer disc taken")
+      << "BW...... ........ ........ ........ ........ ........ ........ ........" << Black << 2
+      << "あなたの勝ち"
+      << "まいった" << (MB_OK | MB_ICONINFORMATION);
+  QTest::newRow("board filled, user wins")
+      << "BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBW.." << Black << 62
+      << "あなたの勝ち"
+      << "まいった" << (MB_OK | MB_ICONINFORMATION);
+  QTest::newRow("board filled, computer wins")
+      << "BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBWB." << White << 63
+      << "コンピュータの勝ち"
+      << "まいったか" << (MB_OK | MB_ICONERROR);
+  QTest::newRow("board filled, draw")
+      << "WWWWWWWW WWWWWWWW WWWWWWWW WWWWWWWW BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBW." << Black << 63
+      << "引き分け"
+      << "なかなかやるな" << (MB_OK | MB_ICONWARNING);
+}
+
+void TestGame::userMoveEndsGame() {
+  QFETCH(QString, diagram);
+  QFETCH(int, human);
+  QFETCH(int, square);
+  QFETCH(QString, text);
+  QFETCH(QString, caption);
+  QFETCH(int, flags);
+  UserTurnOn(diagram.toStdString(), human, 10);
+  int scoresAtBox = -1;
+  v->onMessageBox = [&](const MessageBoxCall&) {
+    scoresAtBox = g->st.Scores[White] + g->st.Scores[Black];
+  };
+  g->select(CellX(square), CellY(square));
+  QCOMPARE(v->boxes.size(), size_t(1));
+  QCOMPARE(QString::fromStdString(v->boxes[0].text), text);
+  QCOMPARE(QString::fromStdString(v->boxes[0].caption), caption);
+  QCOMPARE(v->boxes[0].flags, flags);
+  QVERIFY(scoresAtBox > 0);
+  // The computer never moved; the game went back to the idle state.
+  QCOMPARE(v->Count("SetCursor HourGlass"), 0);
+  QCOMPARE(v->Count("SlidePiece"), 0);
+  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->st.ActiveColor, 0);
+  QVERIFY(v->log.empty());
+  QVERIFY(v->enabled[int(Control::Button5)]);
+  QCOMPARE(g->st.HumanColor, human);
+  QCOMPARE(g->st.ComputerColor, Opponent(human));
+}
+
+void TestGame::bothSidesPass_data() {
+  QTest::addColumn<bool>("hints");
+  QTest::newRow("hints off") << false;
+  QTest::newRow("hints on") << true;
+}
+
+void TestGame::bothSidesPass() {
+  QFETCH(bool, hints);
+  v->hints = hints;
+  UserTurnOn("B....... ........ ........ ........ ........ ........ ........ .......W", Black, 10);
+  g->Button3Click();
+  QCOMPARE(v->log, (std::vector<std::string>{}));  // cleared by NewGame at the end
+  const std::vector<std::string> lines = v->Matching("AddLogItem");
+  QCOMPARE(lines, (std::vector<std::string>{"AddLogItem 11 : ● パス", "AddLogItem 12 : ○ パス"}));
+  std::vector<std::string> texts;
+  for (const MessageBoxCall& b : v->boxes) texts.push_back(b.text);
+  if (hints)
+    QCOMPARE(texts, (std::vector<std::string>{"わかりましたか？", "引き分け"}));
+  else
+    QCOMPARE(texts, std::vector<std::string>{"引き分け"});
+  QCOMPARE(v->Count("DrawChoiceCircle"), 0);  // the computer's pass shows no circle
+  QCOMPARE(g->st.MoveNumber, 0);
+}
+
+void TestGame::passRefused() {
+  Start(IDYES);
+  v->calls.clear();
+  g->Button3Click();
+  QCOMPARE(v->calls, std::vector<std::string>{"MessageBox まだ手はあります！|パスできません|16"});
+  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->st.ActiveColor, Black);
+}
+
+void TestGame::finalResult_data() {
+  QTest::addColumn<int>("human");
+  QTest::addColumn<int>("computer");
+  QTest::addColumn<QString>("box");
+  QTest::newRow("user wins") << 33 << 31 << "あなたの勝ち|まいった|64";
+  QTest::newRow("draw") << 32 << 32 << "引き分け|なかなかやるな|48";
+  QTest::newRow("computer wins") << 10 << 20 << "コンピュータの勝ち|まいったか|16";
+}
+
+void TestGame::finalResult() {
+  QFETCH(int, human);
+  QFETCH(int, computer);
+  QFETCH(QString, box);
+  g->st.HumanColor = White;
+  g->st.ComputerColor = Black;
+  g->st.Scores[White] = human;
+  g->st.Scores[Black] = computer;
+  v->calls.clear();
+  g->ShowFinalResult();
+  QCOMPARE(v->calls, std::vector<std::string>{"MessageBox " + box.toStdString()});
+}
+
+void TestGame::computerTurnWithHints() {
+  v->hints = true;
+  Start(IDYES);
+  v->calls.clear();
+  g->select(CellX(19), CellY(19));
+  // From the user's click to the end of the computer's turn, in order.
+  const std::vector<std::string>& c = v->calls;
+  auto at = [&](const std::string& s) { return int(std::find(c.begin(), c.end(), s) - c.begin()); };
+  const int hourglass = at("SetCursor HourGlass");
+  const int marker = at("SetTurnMarker 182 1");
+  const int box = at("MessageBox わかりましたか？|得点を表示します|0");
+  const int chosen = g->st.History[2][g->st.History[2][0]];
+  const int circle = at("DrawChoiceCircle " + std::to_string(chosen));
+  const int slide = at("SlidePiece " + std::to_string(chosen));
+  const int arrow = at("SetCursor Arrow");
+  const int back = at("SetTurnMarker 4 0");
+  QVERIFY(marker < hourglass);
+  QVERIFY(hourglass < circle && circle < box && box < slide && slide < arrow && arrow < back);
+  QVERIFY(back < int(c.size()));
+  // The computer's values (level 0 shows 1) come between the hourglass and
+  // the circle, on White's legal squares after Black's 19.
+  std::vector<std::string> values(c.begin() + hourglass, c.begin() + circle);
+  QCOMPARE(values, (std::vector<std::string>{"SetCursor HourGlass", "DrawHintNumber 18 1",
+                                             "DrawHintNumber 20 1", "DrawHintNumber 34 1"}));
+  // After the box every Empty square is redrawn green, then the log line
+  // comes before the slide.
+  const std::vector<std::string> between(c.begin() + box + 1, c.begin() + slide - 1);
+  QCOMPARE(int(between.size()), 64 - 5);
+  for (const std::string& call : between)
+    QVERIFY(call.rfind("PutPicture", 0) == 0 && call.find(" green") != std::string::npos);
+  QVERIFY(c[slide - 1].rfind("AddLogItem 2 : ○ ", 0) == 0);
+  QCOMPARE(v->circle, -1);
+  CheckViewMatchesBoard();
+}
+
+void TestGame::hintsDuringUserTurn() {
+  Start(IDYES);
+  v->calls.clear();
+  v->hints = true;
+  g->CheckBox1Click();
+  QCOMPARE(v->calls, (std::vector<std::string>{"PutPicture 19 h", "PutPicture 26 h",
+                                               "PutPicture 37 h", "PutPicture 44 h",
+                                               "DrawHintNumber 19 1", "DrawHintNumber 26 1",
+                                               "DrawHintNumber 37 1", "DrawHintNumber 44 1"}));
+  QCOMPARE(g->st.ActiveColor, Black);
+  v->calls.clear();
+  v->hints = false;
+  g->CheckBox1Click();
+  QCOMPARE(v->Count("PutPicture"), 60);
+  CheckViewMatchesBoard();
+}
+
+void TestGame::hintsWhileIdle_data() {
+  QTest::addColumn<bool>("afterGame");
+  QTest::addColumn<int>("entry");  // 0 CheckBox1Click, 1 ShowHints, 2 RefreshHintsForWeights
+  for (bool after : {false, true}) {
+    const char* when = after ? "after a game" : "before the first game";
+    QTest::addRow("tick, %s", when) << after << 0;
+    QTest::addRow("ShowHints, %s", when) << after << 1;
+    QTest::addRow("weights refresh, %s", when) << after << 2;
+  }
+}
+
+void TestGame::hintsWhileIdle() {
+  QFETCH(bool, afterGame);
+  QFETCH(int, entry);
+  if (afterGame) {
+    Start(IDYES);
+    g->Button4Click();  // reset: idle with HumanColor Black
+  }
+  v->calls.clear();
+  v->hints = true;
+  if (entry == 0) g->CheckBox1Click();
+  if (entry == 1) g->ShowHints();
+  if (entry == 2) g->RefreshHintsForWeights();
+  QCOMPARE(g->st.ActiveColor, 0);
+  // Nothing is drawn but plain cells; only ShowHints called directly may put
+  // the markers of the last game's colour.
+  QCOMPARE(v->Count("DrawHintNumber") > 0, entry == 1 && afterGame);
+  QCOMPARE(v->Count("PutPicture 19 h") > 0, entry == 1 && afterGame);
+  // And the board still accepts no move without a start.
+  g->select(CellX(19), CellY(19));
+  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(v->Count("AddLogItem"), 0);
+}
+
+void TestGame::levelChangeRedrawsValues_data() {
+  QTest::addColumn<int>("level");
+  QTest::addColumn<int>("value");
+  QTest::newRow("初心者") << 0 << 1;
+  QTest::newRow("一級") << 1 << 1;
+  QTest::newRow("初段") << 2 << 18;
+  QTest::newRow("名人") << 3 << 3;
+}
+
+void TestGame::levelChangeRedrawsValues() {
+  QFETCH(int, level);
+  QFETCH(int, value);
+  v->hints = true;
+  g->ComboBox1Change(level == 0 ? 1 : 0);
+  Start(IDYES);
+  v->calls.clear();
+  g->ComboBox1Change(level);
+  QCOMPARE(g->st.Level, level);
+  std::vector<std::string> expected;
+  for (int s : {19, 26, 37, 44}) expected.push_back("PutPicture " + std::to_string(s) + " h");
+  for (int s : {19, 26, 37, 44})
+    expected.push_back("DrawHintNumber " + std::to_string(s) + " " + std::to_string(value));
+  QCOMPARE(v->calls, expected);
+  // No item selected leaves the level alone.
+  g->ComboBox1Change(-1);
+  QCOMPARE(g->st.Level, level);
+  // With hints off or outside the user's turn, only the level changes.
+  v->calls.clear();
+  v->hints = false;
+  g->ComboBox1Change(3 - level);
+  QCOMPARE(g->st.Level, 3 - level);
+  QVERIFY(v->calls.empty());
+}
+
+void TestGame::cursor_data() {
+  QTest::addColumn<bool>("started");
+  QTest::addColumn<int>("x");
+  QTest::addColumn<int>("y");
+  QTest::addColumn<QString>("cursor");
+  QTest::newRow("legal square") << true << CellX(19) << CellY(19) << "Arrow";
+  QTest::newRow("cell edge of a legal square") << true << 3 * 25 << 2 * 25 << "Arrow";
+  QTest::newRow("occupied square") << true << CellX(27) << CellY(27) << "No";
+  QTest::newRow("empty, not legal") << true << CellX(0) << CellY(0) << "No";
+  QTest::newRow("right of the board, row 0") << true << 8 * 25 + 2 << CellY(19) << "No";
+  QTest::newRow("below the board") << true << CellX(19) << 8 * 25 << "No";
+  QTest::newRow("left of the board") << true << -3 << CellY(26) << "No";
+  QTest::newRow("above the board") << true << CellX(19) << -1 << "No";
+  QTest::newRow("far away") << true << 100000 << -100000 << "No";
+  QTest::newRow("before the first game") << false << CellX(19) << CellY(19) << "No";
+}
+
+void TestGame::cursor() {
+  QFETCH(bool, started);
+  QFETCH(int, x);
+  QFETCH(int, y);
+  QFETCH(QString, cursor);
+  if (started) Start(IDYES);
+  g->think(x, y);
+  QCOMPARE(CursorName(v->cursor), cursor.toStdString());
+  g->carrow();
+  QCOMPARE(CursorName(v->cursor), "Arrow");
+}
+
+void TestGame::clickOutsideBoardIgnored_data() {
+  QTest::addColumn<int>("x");
+  QTest::addColumn<int>("y");
+  // Without the range test each point would name one of Black's opening
+  // squares (26 or 44) by wrapping across row ends.
+  QTest::newRow("right of row 2") << 10 * 25 + 5 << CellY(16);
+  QTest::newRow("left of row 4") << -6 * 25 - 5 << CellY(32);
+  QTest::newRow("below the last row") << -20 * 25 - 5 << 8 * 25 + 1;
+}
+
+void TestGame::clickOutsideBoardIgnored() {
+  QFETCH(int, x);
+  QFETCH(int, y);
+  Start(IDYES);
+  v->calls.clear();
+  g->select(x, y);
+  QVERIFY(v->calls.empty());
+  QCOMPARE(g->st.MoveNumber, 0);
+}
+
+void TestGame::quit() {
+  g->Button2Click();
+  QVERIFY(v->closed);
+}
+
+void TestGame::historyFullEndsGame() {
+  Start(IDYES);
+  g->st.MoveNumber = MaxMoveNumber;
+  g->st.History[MaxMoveNumber][0] = 2;
+  g->st.History[MaxMoveNumber - 1][0] = 2;
+  v->calls.clear();
+  g->select(CellX(19), CellY(19));
+  QCOMPARE(v->boxes.back().text, std::string("引き分け"));
+  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->st.ActiveColor, 0);
+  // The same for a pass that would need a record.
+  UserTurnOn("B....... ........ ........ ........ ........ ........ ........ .......W", Black,
+             MaxMoveNumber);
+  g->Button3Click();
+  QCOMPARE(v->boxes.back().text, std::string("引き分け"));
+  QCOMPARE(g->st.MoveNumber, 0);
+}
+
+void TestGame::wholeGames_data() {
+  QTest::addColumn<int>("level");
+  QTest::addColumn<bool>("userFirst");
+  QTest::addColumn<bool>("hints");
+  QTest::addColumn<int>("seed");
+  const char* names[] = {"初心者", "一級", "初段", "名人"};
+  for (int level = 0; level < 4; ++level)
+    for (bool first : {true, false})
+      for (int seed = 1; seed <= 6; ++seed)
+        QTest::addRow("%s %s seed %d", names[level], first ? "user first" : "computer first", seed)
+            << level << first << (seed % 3 == 0) << seed;
+}
+
+void TestGame::wholeGames() {
+  QFETCH(int, level);
+  QFETCH(bool, userFirst);
+  QFETCH(bool, hints);
+  QFETCH(int, seed);
+  rnd = std::make_unique<PinnedRandom>(seed);
+  g = std::make_unique<Game>(*v, *rnd);
+  ResetWeights(g->st.Weights);
+  g->NewGame();
+  g->ComboBox1Change(level);
+  v->hints = hints;
+  std::vector<std::string> faults;
+  v->onScores = [&] {
+    const GameState& st = g->st;
+    if (st.Scores[White] + st.Scores[Black] != DiscCount(st))
+      faults.push_back("scores don't add up at record " + std::to_string(st.MoveNumber));
+  };
+  MessageBoxCall result;
+  v->onMessageBox = [&](const MessageBoxCall& box) {
+    if (!IsResultBox(box)) return;
+    result = box;
+    const GameState& st = g->st;
+    const int h = st.Scores[st.HumanColor], c = st.Scores[st.ComputerColor];
+    const bool twoPasses = st.MoveNumber >= 3 && st.History[st.MoveNumber][0] == 0 &&
+                           st.History[st.MoveNumber - 1][0] == 0;
+    if (!(h + c == 64 || h == 0 || c == 0 || twoPasses)) faults.push_back("ended too early");
+    if (twoPasses && (HasMove(st, White) || HasMove(st, Black)))
+      faults.push_back("two passes while a move existed");
+    const std::string expected = h > c    ? "あなたの勝ち"
+                                 : h == c ? "引き分け"
+                                          : "コンピュータの勝ち";
+    if (box.text != expected)
+      faults.push_back("result box " + box.text + " for " + std::to_string(h) + ":" +
+                       std::to_string(c));
+  };
+  Start(userFirst ? IDYES : IDNO);
+  std::mt19937 user(seed * 101);
+  bool over = false;
+  for (int turn = 0; turn < 80 && !over; ++turn) {
+    over = PlayUserTurns(*g, *v, user, 1);
+    if (!over) {
+      QCOMPARE(g->st.ActiveColor, g->st.HumanColor);
+      QCOMPARE(v->marker, 4);
+      QCOMPARE(CursorName(v->cursor), "Arrow");
+      CheckViewMatchesBoard();
+    }
+  }
+  QVERIFY(over);
+  QCOMPARE(faults, std::vector<std::string>{});
+  QVERIFY(IsResultBox(result));
+  // Back to the idle state, colours of the last game kept.
+  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->st.ActiveColor, 0);
+  QCOMPARE(g->st.HumanColor, userFirst ? Black : White);
+  QVERIFY(v->log.empty());
+  QVERIFY(v->enabled[int(Control::Button5)]);
+  QVERIFY(!v->enabled[int(Control::Button1)]);
+  QCOMPARE(v->marker, 90);
+  QVERIFY(!v->hasPictures);
+}
+
+QTEST_GUILESS_MAIN(TestGame)
+#include "tst_game.moc"

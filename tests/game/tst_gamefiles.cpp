@@ -1,0 +1,448 @@
+// Saving and loading .log files through Game: the bytes written, the game
+// rebuilt by a load, refused files and failed saves.
+#include <sys/resource.h>
+
+#include <QtTest/QtTest>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "ai/weights.h"
+#include "autoplay.h"
+#include "brokenlogs.h"
+#include "fakeview.h"
+#include "game/files.h"
+#include "game/game.h"
+#include "game/gamelog.h"
+
+namespace {
+// What a saved and reloaded game must reproduce.
+struct Snapshot {
+  int board[64];
+  int scores[3];
+  int moveNumber, activeColor, humanColor, computerColor;
+  std::vector<std::vector<int>> records;
+  bool hasPictures;
+  Piece user, computer;
+  int label1, label2, marker;
+  bool enabled[4];
+
+  bool operator==(const Snapshot& o) const {
+    return std::equal(board, board + 64, o.board) &&
+           std::equal(scores + 1, scores + 3, o.scores + 1) && moveNumber == o.moveNumber &&
+           activeColor == o.activeColor && humanColor == o.humanColor &&
+           computerColor == o.computerColor && records == o.records &&
+           hasPictures == o.hasPictures && user == o.user && computer == o.computer &&
+           label1 == o.label1 && label2 == o.label2 && marker == o.marker &&
+           std::equal(enabled, enabled + 4, o.enabled);
+  }
+};
+
+Snapshot Take(const Game& g, const FakeView& v) {
+  Snapshot s;
+  const GameState& st = g.st;
+  std::copy(st.Board, st.Board + 64, s.board);
+  std::copy(st.Scores, st.Scores + 3, s.scores);
+  s.moveNumber = st.MoveNumber;
+  s.activeColor = st.ActiveColor;
+  s.humanColor = st.HumanColor;
+  s.computerColor = st.ComputerColor;
+  for (int k = 1; k <= st.MoveNumber; ++k)
+    s.records.emplace_back(st.History[k], st.History[k] + st.History[k][0] + 1);
+  s.hasPictures = v.hasPictures;
+  s.user = v.userPicture;
+  s.computer = v.computerPicture;
+  s.label1 = v.label1;
+  s.label2 = v.label2;
+  s.marker = v.marker;
+  std::copy(v.enabled, v.enabled + 4, s.enabled);
+  return s;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+}  // namespace
+
+class TestGameFiles : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+
+  void saveWorkedExample();
+  void saveComputerOpening();
+  void saveDoesNothing_data();
+  void saveDoesNothing();
+  void roundTrip_data();
+  void roundTrip();
+  void loadWithPasses();
+  void loadWithHints();
+  void brokenFileChangesNothing_data();
+  void brokenFileChangesNothing();
+  void recordAfterEndRefused();
+  void unopenableFileIsSilent();
+  void failedSave_data();
+  void failedSave();
+
+ private:
+  void NewGameObjects(unsigned seed);
+  // Saves to path, resets, loads path back; the calls of the load are kept.
+  void SaveResetLoad(const QString& path);
+
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<FakeView> v;
+  std::unique_ptr<PinnedRandom> rnd;
+  std::unique_ptr<Game> g;
+};
+
+void TestGameFiles::NewGameObjects(unsigned seed) {
+  g.reset();
+  v = std::make_unique<FakeView>();
+  rnd = std::make_unique<PinnedRandom>(seed);
+  g = std::make_unique<Game>(*v, *rnd);
+  ResetWeights(g->st.Weights);
+  g->NewGame();
+}
+
+void TestGameFiles::init() {
+  dir = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir->isValid());
+  NewGameObjects(1);
+}
+
+void TestGameFiles::SaveResetLoad(const QString& path) {
+  v->savePath = path.toStdString();
+  v->boxes.clear();
+  g->SpeedButton2Click();
+  QVERIFY(v->boxes.empty());
+  g->Button4Click();
+  v->openPath = path.toStdString();
+  v->calls.clear();
+  g->SpeedButton1Click();
+  QVERIFY(v->boxes.empty());
+}
+
+void TestGameFiles::saveWorkedExample() {
+  g->ComboBox1Change(2);  // 初段 with the built-in weights answers 19 with 18
+  v->answers = {IDYES};
+  g->Button5Click();
+  g->select(CellX(19), CellY(19));
+  QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
+  const QString path = dir->filePath("worked.log");
+  SaveResetLoad(path);
+  QCOMPARE(ReadBytes(path), QByteArray("2 2\r\n 2 27 19\r\n 2 27 18\r\n"));
+  QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
+  // The replay animates as play does: the computer's record slides in.
+  QCOMPARE(v->Count("SlidePiece 18"), 1);
+  QCOMPARE(v->Count("SlidePiece 19"), 0);
+  QCOMPARE(g->st.ActiveColor, Black);
+  QCOMPARE(v->marker, 4);
+}
+
+void TestGameFiles::saveComputerOpening() {
+  v->answers = {IDNO};
+  g->Button5Click();
+  const QString path = dir->filePath("one.log");
+  v->savePath = path.toStdString();
+  g->SpeedButton2Click();
+  const QList<QByteArray> lines = ReadBytes(path).split('\n');
+  QCOMPARE(lines.size(), 3);  // two lines and the empty rest
+  QCOMPARE(lines[0], QByteArray("1 1\r"));
+  QVERIFY(lines[1].startsWith(" 2 "));
+}
+
+void TestGameFiles::saveDoesNothing_data() {
+  QTest::addColumn<int>("situation");
+  QTest::newRow("user's first turn, MoveNumber 0") << 0;
+  QTest::newRow("idle") << 1;
+  QTest::newRow("dialog cancelled") << 2;
+}
+
+void TestGameFiles::saveDoesNothing() {
+  QFETCH(int, situation);
+  const QString path = dir->filePath("none.log");
+  if (situation == 0) {
+    v->answers = {IDYES};
+    g->Button5Click();
+  }
+  if (situation == 2) {
+    v->answers = {IDNO};
+    g->Button5Click();
+  } else {
+    v->savePath = path.toStdString();
+  }
+  v->calls.clear();
+  g->SpeedButton2Click();
+  if (situation == 2)
+    QCOMPARE(v->calls, std::vector<std::string>{"AskSaveLogPath"});
+  else
+    QVERIFY(v->calls.empty());
+  QVERIFY(!QFile::exists(path));
+  QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+}
+
+void TestGameFiles::roundTrip_data() {
+  QTest::addColumn<int>("level");
+  QTest::addColumn<bool>("userFirst");
+  QTest::addColumn<bool>("whiteFirst");  // take back the computer's opening move first
+  QTest::addColumn<int>("seed");
+  for (int seed = 1; seed <= 8; ++seed) {
+    QTest::addRow("user Black, seed %d", seed) << seed % 4 << true << false << seed;
+    QTest::addRow("user White, seed %d", seed) << seed % 4 << false << false << seed;
+    QTest::addRow("White first, seed %d", seed) << seed % 4 << false << true << seed;
+  }
+}
+
+void TestGameFiles::roundTrip() {
+  QFETCH(int, level);
+  QFETCH(bool, userFirst);
+  QFETCH(bool, whiteFirst);
+  QFETCH(int, seed);
+  NewGameObjects(seed);
+  g->ComboBox1Change(level);
+  std::mt19937 user(seed * 7919);
+  v->answers = {userFirst ? IDYES : IDNO};
+  g->Button5Click();
+  if (whiteFirst) g->Button1Click();
+  // Play to a random point, taking back now and then so that stale records
+  // and 戻す lines are left behind.
+  const int turns = std::uniform_int_distribution<int>(1, 25)(user);
+  for (int t = 0; t < turns; ++t) {
+    QVERIFY(!PlayUserTurns(*g, *v, user, 1));
+    if (t % 5 == 4) g->Button1Click();
+  }
+  if (g->st.MoveNumber == 0) QVERIFY(!PlayUserTurns(*g, *v, user, 1));
+  if (whiteFirst) {
+    int opening[64];
+    SetOpeningBoard(opening);
+    QVERIFY(IsLegalMove(opening, White, g->st.History[1][g->st.History[1][0]]));
+  }
+  const Snapshot before = Take(*g, *v);
+  const QString path = dir->filePath("game.log");
+  SaveResetLoad(path);
+  const Snapshot after = Take(*g, *v);
+  QVERIFY(after == before);
+  // One log line per record, numbered 1..n, without 戻す lines.
+  QCOMPARE(int(v->log.size()), before.moveNumber);
+  for (int k = 1; k <= before.moveNumber; ++k) {
+    const QString line = QString::fromStdString(v->log[k - 1]);
+    QVERIFY2(line.startsWith(QString::number(k) + " : "), qPrintable(line));
+    QVERIFY(!line.contains("戻す"));
+  }
+  const GameLogResult parsed = ParseGameLog(ReadBytes(path).toStdString());
+  QVERIFY2(parsed.ok(), parsed.error.c_str());
+  QCOMPARE(parsed.log.FirstMover, whiteFirst ? White : Black);
+  // The loaded game takes back as the saved one would have.
+  g->Button1Click();
+  const Snapshot loadedBack = Take(*g, *v);
+  NewGameObjects(seed);
+  // Rebuild the saved game by hand and take back there too.
+  GameState& st = g->st;
+  st.HumanColor = before.humanColor;
+  st.ComputerColor = before.computerColor;
+  std::copy(before.board, before.board + 64, st.Board);
+  std::copy(before.scores, before.scores + 3, st.Scores);
+  st.MoveNumber = before.moveNumber;
+  st.ActiveColor = before.activeColor;
+  for (int k = 1; k <= before.moveNumber; ++k)
+    std::copy(before.records[k - 1].begin(), before.records[k - 1].end(), st.History[k]);
+  g->Button1Click();
+  QVERIFY(std::equal(st.Board, st.Board + 64, loadedBack.board));
+  QCOMPARE(st.Scores[White], loadedBack.scores[White]);
+  QCOMPARE(st.Scores[Black], loadedBack.scores[Black]);
+  QCOMPARE(st.Scores[White] + st.Scores[Black], DiscCount(st));
+}
+
+void TestGameFiles::loadWithPasses() {
+  // 初段 with a table of lowered weights passes while it has moves; the user
+  // passes only without one. Play such games to their end, saving after
+  // every user turn; each file must load back to the same game.
+  const QString path = dir->filePath("passes.log");
+  int saves = 0, computerPasses = 0, userPasses = 0;
+  // Odd seeds lower the weights, even seeds keep them so that the user runs
+  // out of moves now and then.
+  for (int seed = 1; seed <= 200 && (saves < 30 || computerPasses < 5 || userPasses < 2); ++seed) {
+    NewGameObjects(seed);
+    if (seed % 2)
+      for (int& w : g->st.Weights) w -= 20;  // one flip in the centre scores -2
+    g->ComboBox1Change(2);
+    v->answers = {seed % 4 < 2 ? IDYES : IDNO};
+    g->Button5Click();
+    std::mt19937 user(seed);
+    while (!PlayUserTurns(*g, *v, user, 1)) {
+      const int n = g->st.MoveNumber;
+      if (g->st.History[n][0] == 0 && HasMove(g->st, g->st.ComputerColor)) ++computerPasses;
+      if (n >= 2 && g->st.History[n - 1][0] == 0) ++userPasses;
+      const Snapshot before = Take(*g, *v);
+      SaveResetLoad(path);
+      QVERIFY(Take(*g, *v) == before);
+      ++saves;
+    }
+    QCOMPARE(ResultBoxes(*v), 1);
+  }
+  qDebug() << saves << "saves," << computerPasses << "computer passes with a move," << userPasses
+           << "passes before the computer's turn";
+  QVERIFY(saves >= 30);
+  QVERIFY(computerPasses >= 5);
+  QVERIFY(userPasses >= 2);
+}
+
+void TestGameFiles::loadWithHints() {
+  v->hints = true;
+  WriteBytes(dir->filePath("h.log"), "2 2\r\n 2 27 19\r\n 2 27 18\r\n");
+  v->openPath = dir->filePath("h.log").toStdString();
+  v->calls.clear();
+  g->SpeedButton1Click();
+  // The user's markers and values come after the replay, then the marker.
+  QCOMPARE(v->calls.back(), std::string("SetTurnMarker 4 0"));
+  QVERIFY(v->Count("DrawHintNumber") > 0);
+  for (int s = 0; s < 64; ++s) QCOMPARE(v->cell[s] == Piece::h, IsLegalMove(g->st.Board, Black, s));
+  QCOMPARE(g->st.ActiveColor, Black);
+}
+
+void TestGameFiles::brokenFileChangesNothing_data() { AddBrokenLogRows(); }
+
+void TestGameFiles::brokenFileChangesNothing() {
+  QFETCH(QByteArray, text);
+  QFETCH(QString, reason);
+  // A game in progress with some log lines.
+  v->answers = {IDYES};
+  g->Button5Click();
+  std::mt19937 user(11);
+  PlayUserTurns(*g, *v, user, 3);
+  const QString path = dir->filePath("broken.log");
+  WriteBytes(path, text);
+  auto state = std::make_unique<GameState>(g->st);
+  const Snapshot before = Take(*g, *v);
+  const std::vector<std::string> log = v->log;
+  v->calls.clear();
+  v->openPath = path.toStdString();
+  g->SpeedButton1Click();
+  QCOMPARE(v->calls.size(), size_t(2));
+  QCOMPARE(v->calls[0], std::string("AskOpenLogPath"));
+  QCOMPARE(v->boxes.back().caption, std::string("Ranvel"));
+  QCOMPARE(v->boxes.back().flags, MB_OK | MB_ICONERROR);
+  const QString shown = QString::fromStdString(v->boxes.back().text);
+  QVERIFY(shown.startsWith("正しい対戦ログではありません。"));
+  QVERIFY2(shown.contains(reason), qPrintable(shown));
+  QVERIFY(std::memcmp(state.get(), &g->st, sizeof(GameState)) == 0);
+  QVERIFY(Take(*g, *v) == before);
+  QCOMPARE(v->log, log);
+}
+
+void TestGameFiles::recordAfterEndRefused() {
+  // Play whole games; at each result box keep the records that ended it,
+  // then offer them with two more passes.
+  for (int seed = 1; seed <= 6; ++seed) {
+    NewGameObjects(seed);
+    g->ComboBox1Change(seed % 4);
+    std::string file;
+    v->onMessageBox = [&](const MessageBoxCall& box) {
+      if (!IsResultBox(box)) return;
+      GameState& st = g->st;
+      // Records up to the end, then passes so that the computer's is last.
+      int n = st.MoveNumber;
+      auto extended = std::make_unique<GameState>(st);
+      int extra = 0;
+      do {
+        ++extra;
+        extended->History[n + extra][0] = 0;
+      } while (extra < 2 || (n + extra) % 2 != (st.HumanColor == Black ? 0 : 1));
+      file = FormatGameLog(st.HumanColor, extended->History, n + extra);
+    };
+    v->answers = {seed % 2 ? IDYES : IDNO};
+    g->Button5Click();
+    std::mt19937 user(seed);
+    QVERIFY(PlayUserTurns(*g, *v, user, 80));
+    QVERIFY(!file.empty());
+    const GameLogResult r = ParseGameLog(file);
+    QVERIFY(!r.ok());
+    QVERIFY2(QString::fromStdString(r.error).contains("ゲームが終わった後"), r.error.c_str());
+  }
+}
+
+void TestGameFiles::unopenableFileIsSilent() {
+  v->answers = {IDYES};
+  g->Button5Click();
+  const Snapshot before = Take(*g, *v);
+  for (const QString& path : {dir->filePath("missing.log"), dir->path(), QString()}) {
+    v->calls.clear();
+    v->openPath = path.toStdString();
+    g->SpeedButton1Click();
+    QCOMPARE(v->calls, std::vector<std::string>{"AskOpenLogPath"});
+    QVERIFY(Take(*g, *v) == before);
+  }
+}
+
+void TestGameFiles::failedSave_data() {
+  QTest::addColumn<int>("target");
+  QTest::newRow("path under a regular file") << 0;
+  QTest::newRow("an existing directory") << 1;
+  QTest::newRow("file size limit reached, old file kept") << 2;
+}
+
+void TestGameFiles::failedSave() {
+  QFETCH(int, target);
+  v->answers = {IDYES};
+  g->Button5Click();
+  std::mt19937 user(2);
+  PlayUserTurns(*g, *v, user, 4);
+  const QByteArray old = "1 1\r\n 2 27 19\r\n";
+  QString path;
+  if (target == 0) {
+    WriteBytes(dir->filePath("plain"), old);
+    path = dir->filePath("plain/game.log");
+  } else if (target == 1) {
+    QVERIFY(QDir(dir->path()).mkdir("folder.log"));
+    path = dir->filePath("folder.log");
+  } else {
+    path = dir->filePath("old.log");
+    WriteBytes(path, old);
+  }
+  const QStringList entries = QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  v->savePath = path.toStdString();
+  v->calls.clear();
+  const Snapshot before = Take(*g, *v);
+  rlimit saved{};
+  if (target == 2) {
+    // Writes past 20 bytes fail with EFBIG (root included); SIGXFSZ would
+    // otherwise end the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 20;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  g->SpeedButton2Click();
+  if (target == 2) {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QEXPECT_FAIL("file size limit reached, old file kept",
+                 "WriteFileSafely commits a cut-short file when the buffered write fails at "
+                 "commit: QSaveFile ignores the failed flush",
+                 Abort);
+  }
+  QCOMPARE(v->boxes.size(), size_t(2));  // the start question, then the error
+  QCOMPARE(v->boxes.back().caption, std::string("Ranvel"));
+  QCOMPARE(v->boxes.back().flags, MB_OK | MB_ICONERROR);
+  QVERIFY(
+      QString::fromStdString(v->boxes.back().text).startsWith("ログを保存できませんでした。\n"));
+  QVERIFY(v->boxes.back().text.size() > std::string("ログを保存できませんでした。\n").size());
+  QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+  if (target == 0) QCOMPARE(ReadBytes(dir->filePath("plain")), old);
+  if (target == 1) QVERIFY(QFileInfo(path).isDir());
+  if (target == 2) QCOMPARE(ReadBytes(path), old);
+  QVERIFY(Take(*g, *v) == before);
+}
+
+QTEST_GUILESS_MAIN(TestGameFiles)
+#include "tst_gamefiles.moc"

@@ -1,0 +1,91 @@
+// The .log text: formatting records and reading them back with every check.
+#include <QtTest/QtTest>
+
+#include "brokenlogs.h"
+#include "game/gamelog.h"
+
+class TestGameLog : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void formatWorkedExample();
+  void formatPassesAndEmpty();
+  void parseValid_data();
+  void parseValid();
+  void parseBroken_data();
+  void parseBroken();
+};
+
+void TestGameLog::formatWorkedExample() {
+  static MoveRecord history[3] = {};
+  const int r1[] = {2, 27, 19, 44, 44}, r2[] = {2, 27, 18, 9, 9};  // stale entries after count
+  std::copy(std::begin(r1), std::end(r1), history[1]);
+  std::copy(std::begin(r2), std::end(r2), history[2]);
+  QCOMPARE(FormatGameLog(Black, history, 2), std::string("2 2\r\n 2 27 19\r\n 2 27 18\r\n"));
+}
+
+void TestGameLog::formatPassesAndEmpty() {
+  static MoveRecord history[3] = {};
+  history[1][0] = 2, history[1][1] = 28, history[1][2] = 20;
+  history[2][0] = 0, history[2][1] = 7;
+  QCOMPARE(FormatGameLog(White, history, 2), std::string("1 2\r\n 2 28 20\r\n 0\r\n"));
+  QCOMPARE(FormatGameLog(White, history, 0), std::string("1 0\r\n"));
+}
+
+void TestGameLog::parseValid_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("human");
+  QTest::addColumn<int>("firstMover");
+  QTest::addColumn<QList<int>>("counts");
+  QTest::newRow("worked example") << QByteArray("2 2\r\n 2 27 19\r\n 2 27 18\r\n") << Black << Black
+                                  << QList<int>{2, 2};
+  QTest::newRow("lines split anyhow")
+      << QByteArray("2\n2 2 27\t19 2   27\r\n\r\n18") << Black << Black << QList<int>{2, 2};
+  QTest::newRow("unix line ends, trailing space")
+      << QByteArray("2 2\n 2 27 19\n 2 27 18\n\n  \t") << Black << Black << QList<int>{2, 2};
+  QTest::newRow("signs") << QByteArray("+2 +2 +2 +27 +19 2 27 18") << Black << Black
+                         << QList<int>{2, 2};
+  QTest::newRow("no records, White") << QByteArray("1 0\r\n") << White << Black << QList<int>{};
+  QTest::newRow("computer moved first")
+      << QByteArray("1 1\r\n 2 27 19\r\n") << White << Black << QList<int>{2};
+  QTest::newRow("computer passed with moves")
+      << QByteArray("2 2\r\n 2 27 19\r\n 0\r\n") << Black << Black << QList<int>{2, 0};
+  QTest::newRow("computer Black passed first")
+      << QByteArray("1 1\r\n 0\r\n") << White << Black << QList<int>{0};
+  // The user (White) took back the computer's opening move and moved on 20;
+  // the computer (Black) replied on 19.
+  QTest::newRow("White first") << QByteArray("1 2\r\n 2 28 20\r\n 2 27 19\r\n") << White << White
+                               << QList<int>{2, 2};
+}
+
+void TestGameLog::parseValid() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, human);
+  QFETCH(int, firstMover);
+  QFETCH(QList<int>, counts);
+  const GameLogResult r = ParseGameLog(text.toStdString());
+  QVERIFY2(r.ok(), r.error.c_str());
+  QCOMPARE(r.log.HumanColor, human);
+  QCOMPARE(r.log.ComputerColor(), 3 - human);
+  QCOMPARE(r.log.FirstMover, firstMover);
+  QList<int> got;
+  for (const std::vector<int>& rec : r.log.Records) {
+    got << rec[0];
+    QCOMPARE(int(rec.size()), rec[0] + 1);
+  }
+  QCOMPARE(got, counts);
+  if (!r.log.Records.empty()) QCOMPARE(r.log.MoverOf(int(r.log.Records.size())), 3 - human);
+}
+
+void TestGameLog::parseBroken_data() { AddBrokenLogRows(); }
+
+void TestGameLog::parseBroken() {
+  QFETCH(QByteArray, text);
+  QFETCH(QString, reason);
+  const GameLogResult r = ParseGameLog(text.toStdString());
+  QVERIFY(!r.ok());
+  QVERIFY2(QString::fromStdString(r.error).contains(reason), r.error.c_str());
+}
+
+QTEST_GUILESS_MAIN(TestGameLog)
+#include "tst_gamelog.moc"
