@@ -1,0 +1,312 @@
+// ranvel-cli: the teachers' companion to the game. Replays and shows a game,
+// compares the four levels' judgement of a position, converts between game
+// logs and transcripts, and lets the levels play each other.
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ai/weights.h"
+#include "commands.h"
+#include "errors.h"
+
+namespace {
+
+const char* const kToolUsage =
+    "usage: ranvel-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  perft DEPTH             count the move sequences of DEPTH plies from the start\n"
+    "  show GAME               the board, counts, side to move and log of a game\n"
+    "  values GAME             how each level judges the position after GAME\n"
+    "  convert GAME --to FMT   write GAME as a transcript or as a .log file\n"
+    "  match --black L --white L   let two levels play each other\n"
+    "\n"
+    "GAME is a game log (.log) as the game saves it, or a transcript in standard\n"
+    "notation: squares as a column letter a-h and a row digit 1-8 (a1 top left),\n"
+    "concatenated, Black first, either case, passes left out (\"pa\" is accepted as\n"
+    "a pass of a side that has no legal move). An argument that ends in \".log\",\n"
+    "contains \"/\" or names an existing file is read as a .log file; anything else\n"
+    "is a transcript (write ./NAME to read a file whose name looks like one). An\n"
+    "empty transcript \"\" is the opening position.\n"
+    "\n"
+    "Levels: 0 初心者, 1 一級, 2 初段, 3 名人 (the number or the name).\n"
+    "Exit status: 0 success, 1 bad input (the message names the file or move),\n"
+    "2 a wrong command line. Nothing is written to standard output on failure.\n"
+    "\n"
+    "ranvel-cli COMMAND --help shows the help of one command.\n";
+
+struct CommandInfo {
+  const char* usage;
+  const char* help;
+  std::set<std::string> valueOptions;  // options followed by a value
+  std::set<std::string> flagOptions;
+  size_t positionals;
+};
+
+const std::map<std::string, CommandInfo>& Commands() {
+  static const std::map<std::string, CommandInfo> commands = {
+      {"perft",
+       {"usage: ranvel-cli perft DEPTH\n",
+        "Prints the number of move sequences of DEPTH plies (0-20) from the opening\n"
+        "position, Black to move. A pass is a ply; a finished game is one leaf.\n"
+        "Used to check the move rules: perft 9 is 3005288.\n",
+        {},
+        {},
+        1}},
+      {"show",
+       {"usage: ranvel-cli show GAME\n",
+        "Prints the board after GAME (● black, ○ white, · empty; letters A-H along\n"
+        "the top, numbers 1-8 down the side, as on the game's board), the disc\n"
+        "counts, the side to move or the result, the game as a transcript, and the\n"
+        "log lines as the game window's list shows them (\"1 : ● 3 の D\", \"パス\").\n"
+        "A side without a legal move passes automatically.\n",
+        {},
+        {},
+        1}},
+      {"values",
+       {"usage: ranvel-cli values GAME [--level 0..3|all] [--weights FILE.tbl] [--json]\n",
+        "For the position after GAME and the side to move, shows for each level the\n"
+        "value the game displays on every legal square with hints on, and marks with\n"
+        "* the squares the level would choose among (it picks one of them at random).\n"
+        "  --level N|all       one level (number or name) or all four (the default)\n"
+        "  --weights FILE.tbl  the weight table of 初段 (64 integers; default built-in)\n"
+        "  --json              one JSON object: {\"to_move\": \"black\"|\"white\"|null,\n"
+        "                      \"levels\": [{\"level\": N, \"name\": ..., \"values\":\n"
+        "                      {\"d3\": 1, ...}, \"choices\": [\"d3\", ...]}, ...]}\n"
+        "to_move is null when the game is over.\n",
+        {"--level", "--weights"},
+        {"--json"},
+        1}},
+      {"convert",
+       {"usage: ranvel-cli convert GAME --to transcript|log [--human black|white]\n",
+        "Writes GAME in the other format to standard output.\n"
+        "  --to transcript     the moves in lower case, passes left out\n"
+        "  --to log            a .log file that the game loads (CR LF line ends)\n"
+        "  --human COLOUR      the user's colour in the log. The game saves a log on\n"
+        "                      the user's turn, so its last turn is the computer's:\n"
+        "                      by default the user is the side that did not make the\n"
+        "                      last turn (black for an empty game). If the computer\n"
+        "                      has no legal move after the user's last move, its pass\n"
+        "                      is added; otherwise a colour that made the last turn is\n"
+        "                      refused.\n"
+        "A log in which the computer passed while it had a move, or in which White\n"
+        "moved first (a take-back of the computer's opening move), has no transcript.\n",
+        {"--to", "--human"},
+        {},
+        1}},
+      {"match",
+       {"usage: ranvel-cli match --black LEVEL --white LEVEL [--games N] [--seed S]\n"
+        "                        [--weights FILE.tbl] [--json]\n",
+        "Lets two levels play each other N games (default 10, at most 1000000) with\n"
+        "no animation or sound, and prints the wins, draws and losses of each side and\n"
+        "its average number of discs at the end. Black moves first in every game.\n"
+        "Ties between equal moves are broken by a generator seeded from S (0 to\n"
+        "18446744073709551615); each game gets its own seed derived from S, and the\n"
+        "same S gives the same results. Without --seed one is taken from the clock\n"
+        "and printed. A progress bar is drawn on standard error when it is a terminal.\n"
+        "  --weights FILE.tbl  the weight table of 初段 (64 integers; default built-in)\n"
+        "  --json              {\"games\": N, \"seed\": S, \"black\": {\"level\": N,\n"
+        "                      \"name\": ..., \"wins\": .., \"draws\": .., \"losses\": ..,\n"
+        "                      \"average_discs\": ..}, \"white\": {...}}\n",
+        {"--black", "--white", "--games", "--seed", "--weights"},
+        {"--json"},
+        0}},
+  };
+  return commands;
+}
+
+struct Parsed {
+  std::vector<std::string> positionals;
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+  bool help = false;
+};
+
+Parsed ParseArguments(const CommandInfo& info, int argc, char** argv) {
+  Parsed p;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      p.help = true;
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::string value;
+      bool hasValue = false;
+      if (const size_t eq = arg.find('='); eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        hasValue = true;
+      }
+      if (info.flagOptions.count(arg)) {
+        if (hasValue) FailUsage("option " + arg + " takes no value");
+        p.flags.insert(arg);
+      } else if (info.valueOptions.count(arg)) {
+        if (!hasValue) {
+          if (i + 1 >= argc) FailUsage("option " + arg + " needs a value");
+          value = argv[++i];
+        }
+        if (p.values.count(arg)) FailUsage("option " + arg + " is given twice");
+        p.values[arg] = value;
+      } else {
+        FailUsage("unknown option " + arg);
+      }
+      continue;
+    }
+    p.positionals.push_back(arg);
+  }
+  if (p.help) return p;
+  if (p.positionals.size() < info.positionals)
+    FailUsage(info.positionals == 1 && std::string(argv[1]) == "perft" ? "DEPTH is missing"
+                                                                       : "GAME is missing");
+  if (p.positionals.size() > info.positionals)
+    FailUsage("unexpected argument \"" + p.positionals[info.positionals] + "\"");
+  return p;
+}
+
+// A whole decimal number, or nothing.
+std::optional<long long> ParseNumber(const std::string& s) {
+  if (s.empty() || s.size() > 18) return std::nullopt;
+  size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+  if (i == s.size()) return std::nullopt;
+  long long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    v = v * 10 + (s[i] - '0');
+  }
+  return s[0] == '-' ? -v : v;
+}
+
+// A number of the command line: not a number is a usage error, a number out
+// of range is bad input.
+long long NumberIn(const std::string& what, const std::string& s, long long lo, long long hi) {
+  const std::optional<long long> v = ParseNumber(s);
+  if (!v) FailUsage(what + " \"" + s + "\" is not a number");
+  if (*v < lo || *v > hi)
+    FailInput(what + " " + s + " is out of range (" + std::to_string(lo) + " to " +
+              std::to_string(hi) + ")");
+  return *v;
+}
+
+// A level by number 0..3 or by name; allowAll: "all" gives -1.
+int LevelOf(const std::string& what, const std::string& s, bool allowAll) {
+  if (allowAll && s == "all") return -1;
+  for (int level = 0; level < 4; ++level)
+    if (s == kLevelNames[level]) return level;
+  const std::optional<long long> v = ParseNumber(s);
+  if (!v)
+    FailUsage(what + " \"" + s + "\" is not a level: 0-3, 初心者, 一級, 初段, 名人" +
+              (allowAll ? " or all" : ""));
+  if (*v < 0 || *v > 3) FailInput(what + " " + s + " is out of range (0 to 3)");
+  return static_cast<int>(*v);
+}
+
+std::uint64_t SeedOf(const std::string& s) {
+  if (s.empty() || s.size() > 20 || s.find_first_not_of("0123456789") != std::string::npos) {
+    if (!s.empty() && s[0] == '-' && s.size() > 1 &&
+        s.find_first_not_of("0123456789", 1) == std::string::npos)
+      FailInput("seed " + s + " is out of range (0 to 18446744073709551615)");
+    FailUsage("seed \"" + s + "\" is not a number");
+  }
+  errno = 0;
+  const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+  if (errno == ERANGE) FailInput("seed " + s + " is out of range (0 to 18446744073709551615)");
+  return v;
+}
+
+std::string Run(const std::string& name, const CommandInfo& info, const Parsed& p) {
+  int weights[64];
+  ResetWeights(weights);
+  if (p.values.count("--weights")) LoadWeightsStrict(p.values.at("--weights"), weights);
+  const bool json = p.flags.count("--json") > 0;
+  if (name == "perft")
+    return PerftCommand(static_cast<int>(NumberIn("DEPTH", p.positionals[0], 0, 20)));
+  if (name == "show") return ShowCommand(p.positionals[0]);
+  if (name == "values") {
+    const int level =
+        p.values.count("--level") ? LevelOf("level", p.values.at("--level"), true) : -1;
+    return ValuesCommand(p.positionals[0], level, weights, json);
+  }
+  if (name == "convert") {
+    if (!p.values.count("--to")) FailUsage("--to transcript|log is missing");
+    const std::string& to = p.values.at("--to");
+    if (to != "transcript" && to != "log")
+      FailUsage("--to \"" + to + "\" is not transcript or log");
+    int human = 0;
+    if (p.values.count("--human")) {
+      const std::string& h = p.values.at("--human");
+      if (h == "black")
+        human = Black;
+      else if (h == "white")
+        human = White;
+      else
+        FailUsage("--human \"" + h + "\" is not black or white");
+      if (to != "log") FailUsage("--human applies to --to log only");
+    }
+    return ConvertCommand(p.positionals[0], to == "log", human);
+  }
+  // match
+  if (!p.values.count("--black")) FailUsage("--black LEVEL is missing");
+  if (!p.values.count("--white")) FailUsage("--white LEVEL is missing");
+  const int black = LevelOf("black level", p.values.at("--black"), false);
+  const int white = LevelOf("white level", p.values.at("--white"), false);
+  const int games =
+      p.values.count("--games")
+          ? static_cast<int>(NumberIn("number of games", p.values.at("--games"), 1, 1000000))
+          : 10;
+  const std::uint64_t seed =
+      p.values.count("--seed")
+          ? SeedOf(p.values.at("--seed"))
+          : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  (void)info;
+  return MatchCommand(black, white, games, seed, weights, json, isatty(STDERR_FILENO) == 1);
+}
+
+bool WriteAll(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kToolUsage, stderr);
+    return kExitUsage;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    return WriteAll(kToolUsage) ? 0 : kExitBadInput;
+  }
+  const auto it = Commands().find(name);
+  if (it == Commands().end()) {
+    std::fprintf(stderr, "ranvel-cli: unknown command \"%s\"\n\n%s", name.c_str(), kToolUsage);
+    return kExitUsage;
+  }
+  const CommandInfo& info = it->second;
+  std::string out;
+  try {
+    const Parsed p = ParseArguments(info, argc, argv);
+    if (p.help) return WriteAll(std::string(info.usage) + "\n" + info.help) ? 0 : kExitBadInput;
+    out = Run(name, info, p);
+  } catch (const CliError& e) {
+    std::fprintf(stderr, "ranvel-cli %s: %s\n", name.c_str(), e.what());
+    if (e.status() == kExitUsage)
+      std::fprintf(stderr, "%s(ranvel-cli %s --help for more)\n", info.usage, name.c_str());
+    return e.status();
+  }
+  if (!WriteAll(out)) {
+    std::fprintf(stderr, "ranvel-cli %s: cannot write to standard output\n", name.c_str());
+    return kExitBadInput;
+  }
+  return 0;
+}

@@ -1,0 +1,62 @@
+#include "match.h"
+
+#include "game/gamelog.h"
+#include "playthrough.h"
+
+int SeededRandom::Next() {
+  state_ += 0x9E3779B97F4A7C15ull;
+  std::uint64_t z = state_;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<int>(z >> 49);  // 15 bits, like rand() on the original platform
+}
+
+std::uint64_t GameSeed(std::uint64_t seed, int index) {
+  SeededRandom mix(seed ^ (0xD1B54A32D192ED03ull * (static_cast<std::uint64_t>(index) + 1)));
+  std::uint64_t s = 0;
+  for (int i = 0; i < 4; ++i) s = (s << 15) ^ static_cast<std::uint64_t>(mix.Next());
+  return s;
+}
+
+MatchResult RunMatch(int blackLevel, int whiteLevel, int games, std::uint64_t seed,
+                     const int weights[64], const std::function<void(int)>& progress) {
+  MatchResult result;
+  result.games = games;
+  result.black.level = blackLevel;
+  result.white.level = whiteLevel;
+  Playthrough game(/*keepLog=*/false);
+  for (int i = 0; i < games; ++i) {
+    game.Reset();
+    SeededRandom rnd(GameSeed(seed, i));
+    int side = Black;
+    for (;;) {
+      const GameState& st = game.State();
+      if (st.MoveNumber >= MaxMoveNumber) break;  // cannot happen: two passes end a game first
+      const int level = side == Black ? blackLevel : whiteLevel;
+      const int square = ChooseMove(st.Board, side, level, weights, nullptr, rnd);
+      if (square < NoMove)
+        game.Move(side, square);
+      else
+        game.Pass(side);
+      if (IsGameOver(st.Scores, Black, st.History, st.MoveNumber)) break;
+      side = Opponent(side);
+    }
+    const int b = game.State().Scores[Black];
+    const int w = game.State().Scores[White];
+    result.black.discs += b;
+    result.white.discs += w;
+    if (b > w) {
+      ++result.black.wins;
+      ++result.white.losses;
+    } else if (b < w) {
+      ++result.white.wins;
+      ++result.black.losses;
+    } else {
+      ++result.black.draws;
+      ++result.white.draws;
+    }
+    if (progress) progress(i + 1);
+  }
+  return result;
+}

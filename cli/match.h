@@ -1,0 +1,44 @@
+// Levels playing each other: whole games with no view, seeded tie-breaking.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "ai/choose.h"
+
+// Tie-breaking numbers 0..32767 from a 64-bit seed (SplitMix64), the same on
+// every machine for the same seed.
+class SeededRandom final : public RandomSource {
+ public:
+  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+  int Next() override;
+
+ private:
+  std::uint64_t state_;
+};
+
+// The seed of game number index (0-based) of a match seeded with seed.
+std::uint64_t GameSeed(std::uint64_t seed, int index);
+
+struct MatchSide {
+  int level = 0;
+  int wins = 0;
+  int draws = 0;
+  int losses = 0;
+  long long discs = 0;  // final discs summed over the games
+};
+
+struct MatchResult {
+  int games = 0;
+  MatchSide black;
+  MatchSide white;
+};
+
+// Plays games games of blackLevel (Black, moving first) against whiteLevel,
+// each from the opening position with its own SeededRandom(GameSeed(seed, i)),
+// by the turn flow of the game: a side whose level finds no move passes, and
+// a game ends after two passes in a row, on a full board, or when a side has
+// no discs. weights are level 2's. progress, when set, is called after every
+// game with the number of games played.
+MatchResult RunMatch(int blackLevel, int whiteLevel, int games, std::uint64_t seed,
+                     const int weights[64], const std::function<void(int)>& progress = {});

@@ -1,0 +1,56 @@
+// A game played or replayed without a window: the game's own recording and
+// playback (Game::PlayRecord) driven with a view that draws nothing, so the
+// records, the board and the log lines are exactly those of the game window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/gamelog.h"
+
+class Playthrough {
+ public:
+  // keepLog: collect the log lines (a match leaves it off).
+  explicit Playthrough(bool keepLog = true);
+  ~Playthrough();
+  Playthrough(const Playthrough&) = delete;
+  Playthrough& operator=(const Playthrough&) = delete;
+
+  // Back to the opening position with no records.
+  void Reset();
+  // Records and plays colour's move on square. Precondition: legal, and
+  // Records() < MaxMoveNumber.
+  void Move(int colour, int square);
+  // Records and plays a pass of colour. Precondition: Records() < MaxMoveNumber.
+  void Pass(int colour);
+  // Replays a checked game log record by record, as the game's loader does.
+  void Load(const GameLog& log);
+
+  const GameState& State() const;
+  int Records() const { return State().MoveNumber; }
+  // Colour that made record k, 1 <= k <= Records().
+  int MoverOf(int k) const { return movers_[k - 1]; }
+  // The game window's log list: one line per record.
+  const std::vector<std::string>& LogLines() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<int> movers_;
+};
+
+// True if colour has a legal move on board.
+bool HasLegalMove(const int board[64], int colour);
+
+// What follows the records of a game.
+struct Outlook {
+  bool over = false;  // neither side can move, or the last two turns were passes
+  // The colour whose move comes next (0 when over). A side without a legal
+  // move passes automatically, so this is a side that has one.
+  int toMove = 0;
+  // The colour that passes before toMove moves (0 when none).
+  int passing = 0;
+};
+Outlook OutlookOf(const Playthrough& game);
