@@ -1,0 +1,541 @@
+// The main window as built: its idle state after start-up on a machine
+// without a sound device, the layout of every control, the stacking and tab
+// order, the level box's key filters, and the wiring of its events.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "recordingpacer.h"
+#include "ui/Controls.h"
+#include "ui/Unit1.h"
+#include "xsession.h"
+
+namespace {
+
+QString TextOf(QWidget* w) {
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* c = qobject_cast<CellLabel*>(w)) return c->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+  return QString();
+}
+
+// The top-left 25 x 25 of a picture: what a board cell shows of it.
+QImage CellOf(const QImage& picture) {
+  return picture.copy(0, 0, 25, 25).convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename T = QWidget>
+  T* child(const char* name) {
+    T* w = form->findChild<T*>(QLatin1String(name));
+    if (!w) qFatal("no control %s", name);
+    return w;
+  }
+  QImage picture(const char* name) { return child<TImage>(name)->picture(); }
+
+  RecordingPacer pacer;
+  std::unique_ptr<TForm1> form;
+
+ private slots:
+  void init() {
+    pacer.Clear();
+    form = std::make_unique<TForm1>(&pacer);
+  }
+  void cleanup() { form.reset(); }
+
+  void idleStateAfterStartUp() {
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QListWidget>("LogBox")->count(), 0);
+    QVERIFY(child("Button5")->isEnabled());
+    QVERIFY(!child("Button1")->isEnabled());
+    QVERIFY(!child("Button3")->isEnabled());
+    QVERIFY(!child("Button4")->isEnabled());
+    QVERIFY(child("Button2")->isEnabled());
+    QVERIFY(!child<QCheckBox>("CheckBox1")->isChecked());
+    QCOMPARE(child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("初心者"));
+    QCOMPARE(child<QComboBox>("ComboBox1")->currentIndex(), 0);
+    QCOMPARE(form->game().st.Level, 0);
+    QCOMPARE(child<QComboBox>("ComboBox1")->count(), 4);
+    const QStringList levels = {QStringLiteral("初心者"), QStringLiteral("一級"),
+                                QStringLiteral("初段"), QStringLiteral("名人")};
+    for (int i = 0; i < 4; ++i) QCOMPARE(child<QComboBox>("ComboBox1")->itemText(i), levels[i]);
+    QVERIFY(picture("Image2").isNull());
+    QVERIFY(picture("Image3").isNull());
+    QCOMPARE(child("Shape2")->pos(), QPoint(90, 8));
+    QCOMPARE(form->animInterval(), 250);
+    QCOMPARE(child<QSlider>("TrackBar1")->value(), 250);
+    // Start-up draws without animation: nothing was repainted or waited for.
+    QVERIFY(pacer.frames.isEmpty());
+    QVERIFY(pacer.waits.isEmpty());
+
+    // Image4 shows the black disc.
+    QCOMPARE(CellOf(picture("Image4")), CellOf(picture("black")));
+
+    // The board shows the opening position.
+    const QImage board = picture("Image1");
+    QCOMPARE(board.size(), QSize(200, 200));
+    for (int square = 0; square < 64; ++square) {
+      const char* role = (square == 27 || square == 36)   ? "white"
+                         : (square == 28 || square == 35) ? "black"
+                                                          : "green";
+      const QImage cell = board.copy(Column(square) * 25, Row(square) * 25, 25, 25)
+                              .convertToFormat(QImage::Format_ARGB32);
+      QVERIFY2(cell == CellOf(picture(role)), qPrintable(QStringLiteral("square %1").arg(square)));
+    }
+  }
+
+  void noSoundDevice() {
+    // This test runs without a sound server: no device.
+    auto* sound = child<QCheckBox>("CheckBox2");
+    QVERIFY(!sound->isEnabled());
+    QVERIFY(!sound->isChecked());
+    auto* player = child<TMediaPlayer>("MediaPlayer1");
+    QVERIFY(!player->isOpen());
+    for (int i = 0; i < TMediaPlayer::kButtonCount; ++i) QVERIFY(!player->button(i)->isEnabled());
+    QVERIFY(!form->clickSound());
+    form->PlayClick();  // plays nothing and doesn't fail
+  }
+
+  void window() {
+    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Ranvel"));
+    QCOMPARE(form->size(), QSize(387, 378));
+    QCOMPARE(form->minimumSize(), QSize(387, 378));
+    QCOMPARE(form->maximumSize(), QSize(387, 378));
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(form->font().pixelSize(), 12);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->pos(), QPoint(57, 125));
+  }
+
+  void controls_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixels");  // font height; 0: not checked
+    QTest::addColumn<bool>("bold");
+    struct Row {
+      const char* name;
+      const char* parent;
+      QRect geometry;
+      const char* text;
+      int pixels;
+      bool bold;
+    };
+    const Row rows[] = {
+        {"Label7", "Form1", {0, 12, 33, 17}, "YOU", 13, true},
+        {"Shape2", "Form1", {90, 8, 25, 25}, "", 0, false},  // idle: moved left by NewGame
+        {"Shape1", "Form1", {32, 6, 137, 28}, "", 0, false},
+        {"Image2", "Form1", {40, 8, 25, 25}, "", 0, false},
+        {"Label1", "Form1", {68, 12, 21, 17}, "2", 15, true},
+        {"Label4", "Form1", {88, 16, 23, 12}, "V.S.", 12, true},
+        {"Label2", "Form1", {112, 12, 21, 17}, "2", 15, true},
+        {"Image3", "Form1", {136, 8, 25, 25}, "", 0, false},
+        {"Label8", "Form1", {172, 12, 81, 17}, "COMPUTER", 13, true},
+        {"Label6", "Form1", {272, 12, 36, 12}, "レベル", 12, true},
+        {"ComboBox1", "Form1", {312, 8, 73, 20}, "初心者", 12, false},
+        {"Label3",
+         "Form1",
+         {16, 34, 201, 11},
+         "   A    B    C    D    E     F    G    H",
+         12,
+         false},
+        {"Label5", "Form1", {4, 48, 9, 201}, " 1  2  3  4  5  6  7  8", 12, false},
+        {"Image1", "Form1", {16, 48, 200, 200}, "", 0, false},
+        {"Label9", "Form1", {226, 32, 103, 19}, " 対戦ログ ", 12, true},
+        {"SpeedButton1", "Form1", {285, 31, 18, 18}, "", 0, false},
+        {"SpeedButton2", "Form1", {304, 31, 18, 18}, "", 0, false},
+        {"BitBtn1", "Form1", {368, 32, 17, 17}, "", 0, false},
+        {"LogBox", "Form1", {224, 48, 105, 201}, "", 12, false},
+        {"CheckBox2", "Form1", {333, 48, 60, 17}, "sound", 12, true},
+        {"CheckBox1", "Form1", {333, 66, 57, 17}, "ヒント", 12, true},
+        {"Button5", "Form1", {336, 88, 49, 25}, "開始", 12, false},
+        {"Button3", "Form1", {336, 128, 49, 25}, "パス", 12, false},
+        {"Button1", "Form1", {336, 160, 49, 25}, "待った", 12, false},
+        {"Button4", "Form1", {336, 192, 49, 25}, "リセット", 12, false},
+        {"Button2", "Form1", {336, 224, 49, 25}, "終了", 12, false},
+        {"Button6", "Form1", {128, 256, 129, 19}, "初段の評価値表設定", 12, false},
+        {"Label12", "Form1", {8, 264, 97, 12}, "コマのイメージ", 12, true},
+        {"green", "Form1", {8, 280, 25, 25}, "", 0, false},
+        {"white", "Form1", {40, 280, 25, 25}, "", 0, false},
+        {"black", "Form1", {72, 280, 25, 25}, "", 0, false},
+        {"wb", "Form1", {104, 280, 25, 25}, "", 0, false},
+        {"bw", "Form1", {136, 280, 25, 25}, "", 0, false},
+        {"h", "Form1", {168, 280, 25, 25}, "", 0, false},
+        {"w", "Form1", {200, 280, 25, 25}, "", 0, false},
+        {"b", "Form1", {232, 280, 25, 25}, "", 0, false},
+        {"green1", "Form1", {0, 304, 33, 33}, "", 0, false},
+        {"white1", "Form1", {32, 304, 33, 33}, "", 0, false},
+        {"black1", "Form1", {64, 304, 33, 33}, "", 0, false},
+        {"wb1", "Form1", {96, 304, 33, 33}, "", 0, false},
+        {"bw1", "Form1", {128, 304, 33, 33}, "", 0, false},
+        {"h1", "Form1", {160, 304, 33, 33}, "", 0, false},
+        {"w1", "Form1", {192, 304, 33, 33}, "", 0, false},
+        {"b1", "Form1", {224, 304, 33, 33}, "", 0, false},
+        {"Label11", "Form1", {8, 336, 57, 12}, "サウンド", 12, true},
+        {"MediaPlayer1", "Form1", {0, 352, 253, 25}, "", 0, false},
+        {"GroupBox1", "Form1", {264, 264, 121, 113}, "アニメーション", 12, true},
+        {"Image4", "GroupBox1", {72, 24, 25, 25}, "", 0, false},
+        {"StartB", "GroupBox1", {8, 32, 41, 17}, "Start", 12, true},
+        {"Speed", "GroupBox1", {8, 80, 24, 12}, "間隔", 12, false},
+        {"TrackBar1", "GroupBox1", {32, 72, 81, 25}, "", 0, false},
+        {"Label10", "GroupBox1", {40, 96, 77, 12}, " 50    500ms", 12, true},
+    };
+    for (const Row& r : rows)
+      QTest::newRow(r.name) << QString::fromLatin1(r.parent) << r.geometry
+                            << QString::fromUtf8(r.text) << r.pixels << r.bold;
+  }
+  void controls() {
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QWidget* w = child(QTest::currentDataTag());
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    QCOMPARE(w->geometry(), geometry);
+    QCOMPARE(TextOf(w), text);
+    if (pixels) {
+      QCOMPARE(w->font().pixelSize(), pixels);
+      QCOMPARE(w->font().bold(), bold);
+      QCOMPARE(w->font().families(), JapaneseFontFamilies());
+    }
+  }
+
+  void hintsAndDialogsFilter() {
+    QCOMPARE(child("SpeedButton1")->toolTip(), QStringLiteral("ログのロード"));
+    QCOMPARE(child("SpeedButton2")->toolTip(), QStringLiteral("ログのセーブ"));
+    QCOMPARE(child("BitBtn1")->toolTip(), QStringLiteral("ヘルプ"));
+    QCOMPARE(child<QToolButton>("SpeedButton1")->iconSize(), QSize(16, 15));
+    QCOMPARE(child<QPushButton>("BitBtn1")->iconSize(), QSize(13, 13));
+    QVERIFY(!child<QToolButton>("SpeedButton1")->icon().isNull());
+    QVERIFY(!child<QToolButton>("SpeedButton2")->icon().isNull());
+    QVERIFY(!child<QPushButton>("BitBtn1")->icon().isNull());
+    auto* bar = child<QSlider>("TrackBar1");
+    QCOMPARE(bar->minimum(), 50);
+    QCOMPARE(bar->maximum(), 500);
+    QCOMPARE(bar->tickInterval(), 1);
+    QCOMPARE(bar->tickPosition(), QSlider::TicksBelow);
+  }
+
+  // Every Japanese text of the window, half-width katakana included, has
+  // glyphs in the window's faces.
+  void japaneseTextRenders() {
+    const QString texts = QStringLiteral(
+        "初心者一級初段名人開始待ったパスリセット終了ヒントレベル対戦ログコマのイメージサウンド"
+        "アニメーション間隔初段の評価値表設定ﾛｸﾞﾌｧｲﾙｾｯﾄﾘｾｯﾄ●○");
+    const QFontMetrics metrics(JapaneseFont(12));
+    for (const QChar c : texts) QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
+    QVERIFY(JapaneseFontFamilies().contains(QFontInfo(JapaneseFont(12)).family()));
+  }
+
+  // Shape2 lies under the score panel and the labels; Image3 over the board;
+  // the controls with a window of their own over all of them.
+  void stackingOrder() {
+    const QStringList painted = {
+        "Label9",  "Image1",  "Shape2",       "Shape1",      "Label1", "Label2",
+        "Label3",  "Label5",  "Label4",       "Label6",      "Label7", "Label8",
+        "green",   "white",   "wb",           "black",       "bw",     "h",
+        "green1",  "white1",  "black1",       "wb1",         "bw1",    "h1",
+        "w",       "b",       "w1",           "b1",          "Image2", "Image3",
+        "Label11", "Label12", "SpeedButton2", "SpeedButton1"};
+    const QStringList windowed = {"LogBox",  "Button1",      "Button2",   "Button3",   "Button4",
+                                  "Button5", "Button6",      "CheckBox1", "CheckBox2", "ComboBox1",
+                                  "BitBtn1", "MediaPlayer1", "GroupBox1"};
+    // Children are painted in the order of the parent's child list.
+    QStringList order;
+    for (QObject* o : form->children())
+      if (o->isWidgetType()) order << o->objectName();
+    int last = -1;
+    for (const QString& name : painted) {
+      const int at = order.indexOf(name);
+      QVERIFY2(at > last, qPrintable(name));
+      last = at;
+    }
+    for (const QString& name : windowed) QVERIFY2(order.indexOf(name) > last, qPrintable(name));
+
+    // On the screen: inside the score panel the marker is hidden.
+    const QImage shot = form->grab().toImage();
+    QCOMPARE(shot.pixelColor(102, 31), QColor(0, 255, 0));
+    // Behind "YOU" it shows around the label's text.
+    form->SetTurnMarker(4, false);
+    const QImage you = form->grab().toImage();
+    QCOMPARE(you.pixelColor(16, 31), QColor(255, 0, 0));
+  }
+
+  void colours() {
+    const QImage shot = form->grab().toImage();
+    QCOMPARE(shot.pixelColor(2, 258), QColor(0, 128, 128));    // window
+    QCOMPARE(shot.pixelColor(16, 34), QColor(255, 255, 255));  // Label3
+    QCOMPARE(shot.pixelColor(4, 248), QColor(255, 255, 255));  // Label5, last row
+    QCOMPARE(shot.pixelColor(88, 16), QColor(0, 255, 0));      // Label4
+    QCOMPARE(shot.pixelColor(8, 264), QColor(255, 255, 0));    // Label12
+    QCOMPARE(shot.pixelColor(8, 336), QColor(255, 255, 0));    // Label11
+    QCOMPARE(shot.pixelColor(380, 266), QColor(255, 255, 0));  // GroupBox1
+    QCOMPARE(child("Label7")->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QCOMPARE(child("Label1")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(child("Label4")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(child("Label9")->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    QCOMPARE(child("CheckBox1")->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QCOMPARE(child<TShape>("Shape2")->brushColor(), QColor(255, 0, 0));
+    QCOMPARE(child<TShape>("Shape2")->kind(), TShape::Circle);
+    QCOMPARE(child<TShape>("Shape1")->brushColor(), QColor(0, 255, 0));
+    QCOMPARE(child<TShape>("Shape1")->kind(), TShape::RoundRect);
+  }
+
+  void tabOrder() {
+    const QStringList expected = {"LogBox",    "Button1",   "Button2",  "Button3",   "Button4",
+                                  "CheckBox1", "ComboBox1", "Button5",  "CheckBox2", "BitBtn1",
+                                  "btPlay",    "btPause",   "btStop",   "btNext",    "btPrev",
+                                  "btStep",    "btBack",    "btRecord", "btEject",   "StartB",
+                                  "TrackBar1", "Button6"};
+    QStringList chain;
+    QWidget* w = child("LogBox");
+    for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
+      if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
+        chain << w->objectName();
+    QCOMPARE(chain, expected);
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "Image1", "Label3"})
+      QCOMPARE(child(name)->focusPolicy(), Qt::NoFocus);
+  }
+
+  // No key, typed text or composed text changes the level; the rows cover
+  // the box, its edit field and its open list.
+  void levelKeyFilters_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+      const char* tag;
+      const char* target;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+    } rows[] = {
+        {"letter on box", "box", Qt::Key_M, Qt::NoModifier},
+        {"down on box", "box", Qt::Key_Down, Qt::NoModifier},
+        {"page down on box", "box", Qt::Key_PageDown, Qt::NoModifier},
+        {"end on box", "box", Qt::Key_End, Qt::NoModifier},
+        {"letter in edit", "edit", Qt::Key_A, Qt::NoModifier},
+        {"backspace in edit", "edit", Qt::Key_Backspace, Qt::NoModifier},
+        {"paste in edit", "edit", Qt::Key_V, Qt::ControlModifier},
+        {"down in open list", "list", Qt::Key_Down, Qt::NoModifier},
+        {"page down in open list", "list", Qt::Key_PageDown, Qt::NoModifier},
+    };
+    for (const auto& r : rows)
+      QTest::newRow(r.tag) << QString::fromLatin1(r.target) << int(r.key) << int(r.modifiers);
+  }
+  void levelKeyFilters() {
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto* box = child<QComboBox>("ComboBox1");
+    QApplication::clipboard()->setText(QStringLiteral("名人"));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QWidget* receiver = box;
+    if (target == QLatin1String("edit")) receiver = box->lineEdit();
+    if (target == QLatin1String("list")) {
+      box->showPopup();
+      receiver = box->view();
+    }
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(receiver, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      if (target == QLatin1String("list")) QTest::keyClick(receiver, Qt::Key_Return);
+    }
+    box->hidePopup();
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(box->currentText(), QStringLiteral("初心者"));
+    QCOMPARE(box->lineEdit()->text(), QStringLiteral("初心者"));
+    QCOMPARE(form->game().st.Level, 0);
+  }
+
+  void levelIgnoresInputMethodAndWheel() {
+    auto* box = child<QComboBox>("ComboBox1");
+    QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));
+    QVERIFY(!box->lineEdit()->testAttribute(Qt::WA_InputMethodEnabled));
+    for (QWidget* receiver : {static_cast<QWidget*>(box), static_cast<QWidget*>(box->lineEdit())}) {
+      QInputMethodEvent composed;
+      composed.setCommitString(QStringLiteral("名人"));
+      QApplication::sendEvent(receiver, &composed);
+    }
+    QWheelEvent wheel(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(box->lineEdit()->text(), QStringLiteral("初心者"));
+    QCOMPARE(form->game().st.Level, 0);
+  }
+
+  void levelChosenWithTheMouse() {
+    auto* box = child<QComboBox>("ComboBox1");
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    // The list ignores a release that comes right after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QPoint third = list->visualRect(box->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+    QTRY_COMPARE(box->currentIndex(), 2);
+    QCOMPARE(box->currentText(), QStringLiteral("初段"));
+    QCOMPARE(form->game().st.Level, 2);
+  }
+
+  // Board clicks and buttons reach the game: a started game takes the
+  // user's move and the computer's answer.
+  void boardAndButtonsPlayAGame() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QString question;
+    QTimer::singleShot(0, [&question] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      question = box->windowTitle() + QLatin1Char('/') + box->text();
+      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    QTest::mouseClick(child("Button5"), Qt::LeftButton);
+    QCOMPARE(question, QStringLiteral("始めましょう/先に行きますか？"));
+    QCOMPARE(form->game().st.HumanColor, Black);
+    QCOMPARE(picture("Image2"), form->PiecePicture(Piece::b));
+    QCOMPARE(picture("Image3"), form->PiecePicture(Piece::w));
+    QCOMPARE(child("Shape2")->x(), 4);
+
+    // Square 19 (D3) is legal for Black in the opening.
+    QTest::mouseClick(child("Image1"), Qt::LeftButton, {}, QPoint(3 * 25 + 12, 2 * 25 + 12));
+    QCOMPARE(form->game().st.MoveNumber, 2);
+    QVERIFY(form->game().st.Board[19] != Empty);
+    QCOMPARE(form->game().st.Scores[White] + form->game().st.Scores[Black], 6);
+    QCOMPARE(child<QListWidget>("LogBox")->count(), 2);  // the user's move and the reply
+    QCOMPARE(child("Shape2")->x(), 4);
+    // The reply slid in from Image3, which is back at its place.
+    QCOMPARE(child("Image3")->pos(), QPoint(136, 8));
+    QVERIFY(pacer.waits.count(10) == 20);
+
+    QTest::mouseClick(child("Button4"), Qt::LeftButton);  // reset
+    QCOMPARE(child<QListWidget>("LogBox")->count(), 0);
+    QVERIFY(child("Button5")->isEnabled());
+  }
+
+  void cursorFollowsTheMouse() {
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Before the first game no square is legal: the "no" cursor on the board.
+    QTest::mouseMove(child("Image1"), QPoint(30, 30));
+    QTRY_VERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
+    QTest::mouseMove(form.get(), QPoint(300, 258));  // the window's background
+    QTRY_COMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    form->SetCursor(Cursor::HourGlass);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    form.reset();
+    QVERIFY(!QGuiApplication::overrideCursor());  // one override at most, gone with the window
+  }
+
+  void helpAndEditorWindowsShowOnce() {
+    QWidget help, editor;
+    help.setObjectName(QStringLiteral("help"));
+    editor.setObjectName(QStringLiteral("editor"));
+    form->SetForms(&help, &editor);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(child("BitBtn1"), Qt::LeftButton);
+    QTest::mouseClick(child("BitBtn1"), Qt::LeftButton);
+    QVERIFY(help.isVisible());
+    QVERIFY(!editor.isVisible());
+    QTest::mouseClick(child("Button6"), Qt::LeftButton);
+    QVERIFY(editor.isVisible());
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) shown += top->isVisible() ? 1 : 0;
+    QCOMPARE(shown, 3);
+  }
+
+  void messageBoxAnswers_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << MB_YESNO << int(QMessageBox::Yes) << int(QMessageBox::NoIcon) << IDYES;
+    QTest::newRow("no") << MB_YESNO << int(QMessageBox::No) << int(QMessageBox::NoIcon) << IDNO;
+    QTest::newRow("ok error") << (MB_OK | MB_ICONERROR) << int(QMessageBox::Ok)
+                              << int(QMessageBox::Critical) << IDOK;
+    QTest::newRow("ok warning") << (MB_OK | MB_ICONWARNING) << int(QMessageBox::Ok)
+                                << int(QMessageBox::Warning) << IDOK;
+    QTest::newRow("ok information") << (MB_OK | MB_ICONINFORMATION) << int(QMessageBox::Ok)
+                                    << int(QMessageBox::Information) << IDOK;
+  }
+  void messageBoxAnswers() {
+    QFETCH(int, flags);
+    QFETCH(int, button);
+    QFETCH(int, icon);
+    QFETCH(int, answer);
+    int shownIcon = -1;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      shownIcon = box->icon();
+      shown = box->windowTitle() + QLatin1Char('/') + box->text();
+      QTest::mouseClick(box->button(QMessageBox::StandardButton(button)), Qt::LeftButton);
+    });
+    QCOMPARE(form->MessageBox("まだ手はあります！", "パスできません", flags), answer);
+    QCOMPARE(shown, QStringLiteral("パスできません/まだ手はあります！"));
+    QCOMPARE(shownIcon, icon);
+  }
+
+  // The program itself: a normal close ends it with status 0.
+  void programExitsWithZeroAfterClose() {
+#ifndef RANVEL_EXECUTABLE
+    QSKIP("the ranvel program isn't built in this tree");
+#else
+    XSession x;
+    QVERIFY(x.Start());
+    QProcess ranvel;
+    QProcessEnvironment env = x.Environment();
+    env.insert(QStringLiteral("PULSE_SERVER"),
+               QStringLiteral("unix:/nonexistent/ranvel-no-sound-server"));
+    ranvel.setProcessEnvironment(env);
+    ranvel.start(QStringLiteral(RANVEL_EXECUTABLE), {});
+    QVERIFY(ranvel.waitForStarted());
+    const QStringList windows = x.WaitForWindows(QStringLiteral("Ranvel"), 15000);
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(x.WindowSize(windows.first()), QStringLiteral("387x378"));
+    // "終了": Button2 at 336, 224 of the window at 57, 125 (no window manager).
+    x.XDoTool({"mousemove", "--sync", "403", "359", "click", "1"});
+    QVERIFY(ranvel.waitForFinished(10000));
+    QCOMPARE(ranvel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ranvel.exitCode(), 0);
+#endif
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
