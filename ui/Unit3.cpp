@@ -35,26 +35,33 @@ QFont FormFont() {
   return font;
 }
 
-// The row numbers beside the grid. The label is too narrow for more than one
-// number a line, so its text wraps into one number per line; each line is
-// drawn centred beside its grid row.
-class RowNumberLabel : public QLabel {
+// The column letters above the grid and the row numbers beside it. Their
+// texts space the labels out for one particular face; so that they line up
+// with the grid in every face, each letter or number of the text is drawn
+// centred on its own column or row. The row label is too narrow for more than
+// one number a line, so its text wraps into one number per grid row.
+class GridRulerLabel : public QLabel {
  public:
-  using QLabel::QLabel;
+  GridRulerLabel(const QString& text, Qt::Orientation orientation, QWidget* parent)
+      : QLabel(text, parent), orientation_(orientation) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
-    const QStringList numbers = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    // One line per grid row: 1 pixel of grid border, then rows of a cell plus
-    // its grid line.
-    for (int i = 0; i < numbers.size(); ++i) {
-      const QRect line(0, 1 + i * (kCellSize + 1), width(), kCellSize);
-      painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine, numbers[i]);
+    const QStringList marks = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < marks.size(); ++i) {
+      // 1 pixel of grid border, then a cell and its grid line per step.
+      const int start = 1 + i * (kCellSize + 1);
+      const QRect place = orientation_ == Qt::Horizontal ? QRect(start, 0, kCellSize, height())
+                                                         : QRect(0, start, width(), kCellSize);
+      painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, marks[i]);
     }
   }
+
+ private:
+  Qt::Orientation orientation_;
 };
 
 // A decimal integer with an optional sign in the 32-bit signed range.
@@ -155,14 +162,15 @@ TForm3::TForm3(Game& game, QWidget* parent)
   white.setColor(QPalette::Window, Qt::white);
   white.setColor(QPalette::WindowText, Qt::black);
 
-  Label3 = new QLabel(QStringLiteral("   A    B    C    D    E     F    G    H"), this);
+  Label3 = new GridRulerLabel(QStringLiteral("   A    B    C    D    E     F    G    H"),
+                              Qt::Horizontal, this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setGeometry(16, 2, 201, 11);
   Label3->setPalette(white);
   Label3->setAutoFillBackground(true);
   Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-  Label5 = new RowNumberLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), this);
+  Label5 = new GridRulerLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(4, 16, 9, 201);
   Label5->setPalette(white);
