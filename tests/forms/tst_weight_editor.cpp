@@ -209,8 +209,8 @@ void TestWeightEditor::typedCharacters_data() {
                        << "200";
 }
 
-// A1 holds "200" and is its own only cell in the grid's view of the key, so
-// the mirror rule changes H1, A8 and H8 with it.
+// Each key typed into A1 ("200"), first on the idle grid, then into the open
+// in-place editor. A1 mirrors to H1, A8 and H8.
 void TestWeightEditor::typedCharacters() {
   QFETCH(int, key);
   QFETCH(QString, text);
