@@ -21,6 +21,9 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes, std::str
   };
   if (!file.open(QIODevice::WriteOnly)) return fail();
   if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) return fail();
+  // commit() does not check its own final flush: a write cut short there (a
+  // full disk) would still replace the old file. Flush first and look.
+  if (!file.flush()) return fail();
   if (!file.commit()) {
     if (errorText) *errorText = file.errorString().toStdString();
     return false;

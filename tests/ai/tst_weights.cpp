@@ -251,11 +251,6 @@ void TestWeights::failedWriteKeepsExistingFile() {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
-  // Known fault, reported: QSaveFile::commit() succeeds after its final
-  // flush wrote only part of the data, so WriteFileSafely commits a
-  // truncated file. Checking flush() before commit() mends it; this mark
-  // then turns into an unexpected pass and must go.
-  QEXPECT_FAIL("", "WriteFileSafely misses a short write at commit", Abort);
   QVERIFY(!ok);
   QVERIFY(!error.empty());
   QCOMPARE(ReadRaw(path), QByteArray(DefaultFile));
