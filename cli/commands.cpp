@@ -53,14 +53,22 @@ std::string TrimRight(std::string line) {
 template <typename Cell>
 std::string Diagram(int width, int letterAt, Cell cell) {
   std::string header = "  ";
-  for (int c = 0; c < 8; ++c)
-    header +=
-        " " + std::string(letterAt, ' ') + char('A' + c) + std::string(width - letterAt - 1, ' ');
-  std::string text = TrimRight(header) + "\n";
+  for (int c = 0; c < 8; ++c) {
+    header.append(1 + letterAt, ' ');
+    header += char('A' + c);
+    header.append(width - letterAt - 1, ' ');
+  }
+  std::string text = TrimRight(header);
+  text += '\n';
   for (int r = 0; r < 8; ++r) {
-    std::string row = " " + std::to_string(r + 1);
-    for (int c = 0; c < 8; ++c) row += " " + cell(r * 8 + c);
-    text += TrimRight(row) + "\n";
+    std::string row = " ";
+    row += char('1' + r);
+    for (int c = 0; c < 8; ++c) {
+      row += ' ';
+      row += cell(r * 8 + c);
+    }
+    text += TrimRight(row);
+    text += '\n';
   }
   return text;
 }
@@ -267,9 +275,11 @@ std::string ValuesCommand(const std::string& gameArg, int level, const int weigh
     });
     text += "Chooses among: ";
     if (view.choices.empty()) text += "(none: it passes)";
-    for (size_t i = 0; i < view.choices.size(); ++i)
-      text += (i ? " " : "") + SquareName(view.choices[i]);
-    text += "\n";
+    for (size_t i = 0; i < view.choices.size(); ++i) {
+      if (i) text += ' ';
+      text += SquareName(view.choices[i]);
+    }
+    text += '\n';
   }
   if (json) text += "]}\n";
   return text;

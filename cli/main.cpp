@@ -3,6 +3,7 @@
 // logs and transcripts, and lets the levels play each other.
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -139,7 +140,10 @@ Parsed ParseArguments(const CommandInfo& info, int argc, char** argv) {
       p.help = true;
       continue;
     }
-    if (arg.size() > 1 && arg[0] == '-') {
+    // "-1" is a (negative) number, not an option.
+    const bool negativeNumber =
+        arg.size() > 1 && arg[0] == '-' && std::isdigit(static_cast<unsigned char>(arg[1]));
+    if (arg.size() > 1 && arg[0] == '-' && !negativeNumber) {
       std::string value;
       bool hasValue = false;
       if (const size_t eq = arg.find('='); eq != std::string::npos) {
@@ -223,7 +227,7 @@ std::uint64_t SeedOf(const std::string& s) {
   return v;
 }
 
-std::string Run(const std::string& name, const CommandInfo& info, const Parsed& p) {
+std::string Run(const std::string& name, const Parsed& p) {
   int weights[64];
   ResetWeights(weights);
   if (p.values.count("--weights")) LoadWeightsStrict(p.values.at("--weights"), weights);
@@ -267,7 +271,6 @@ std::string Run(const std::string& name, const CommandInfo& info, const Parsed& 
       p.values.count("--seed")
           ? SeedOf(p.values.at("--seed"))
           : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  (void)info;
   return MatchCommand(black, white, games, seed, weights, json, isatty(STDERR_FILENO) == 1);
 }
 
@@ -297,7 +300,7 @@ int main(int argc, char** argv) {
   try {
     const Parsed p = ParseArguments(info, argc, argv);
     if (p.help) return WriteAll(std::string(info.usage) + "\n" + info.help) ? 0 : kExitBadInput;
-    out = Run(name, info, p);
+    out = Run(name, p);
   } catch (const CliError& e) {
     std::fprintf(stderr, "ranvel-cli %s: %s\n", name.c_str(), e.what());
     if (e.status() == kExitUsage)
