@@ -321,7 +321,11 @@ std::string MatchCommand(int blackLevel, int whiteLevel, int games, std::uint64_
                          const int weights[64], bool json, bool showProgress) {
   std::function<void(int)> progress;
   if (showProgress) {
-    progress = [games](int done) {
+    progress = [games, shown = -1](int done) mutable {
+      // Redrawn only when the percentage changes: at most 101 times a match.
+      const int percent = static_cast<int>(static_cast<long long>(done) * 100 / games);
+      if (percent == shown) return;
+      shown = percent;
       const int width = 40;
       const int filled = static_cast<int>(static_cast<long long>(done) * width / games);
       std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
