@@ -39,6 +39,9 @@ inline void AddBrokenLogRows() {
                                   << "1 手目は ● の打てる手ではありません";
   QTest::newRow("wrong flipped square")
       << QByteArray("2 2\r\n 2 28 19\r\n 2 27 18\r\n") << "1 手目の返す石が";
+  QTest::newRow("flips out of recording order")
+      << QByteArray("2 4\r\n 2 27 19\r\n 2 27 18\r\n 2 27 26\r\n 3 19 28 20\r\n")
+      << "4 手目の返す石が";
   QTest::newRow("too many flips") << QByteArray("2 2\r\n 3 27 28 19\r\n 2 27 18\r\n")
                                   << "1 手目の返す石の数";
   QTest::newRow("illegal second move")

@@ -269,6 +269,11 @@ void TestGame::passRecordAddsOneLine() {
   QCOMPARE(g->st.Scores[Black], 2);
   QCOMPARE(g->st.Scores[White], 2);
   QCOMPARE(g->st.MoveNumber, 3);
+  // Taking a pass back logs 戻す too, and changes nothing else.
+  v->calls.clear();
+  g->UndoRecord(Black);
+  QCOMPARE(v->calls, std::vector<std::string>{"AddLogItem 3 : ● 戻す"});
+  QCOMPARE(g->st.MoveNumber, 2);
 }
 
 void TestGame::undoAtZeroDoesNothing() {

@@ -85,6 +85,7 @@ class TestGameFiles : public QObject {
   void saveDoesNothing();
   void roundTrip_data();
   void roundTrip();
+  void loadReplacesGameInProgress();
   void loadWithPasses();
   void loadWithHints();
   void brokenFileChangesNothing_data();
@@ -297,6 +298,33 @@ void TestGameFiles::loadWithPasses() {
   QVERIFY(userPasses >= 2);
 }
 
+void TestGameFiles::loadReplacesGameInProgress() {
+  v->answers = {IDNO};
+  g->Button5Click();
+  std::mt19937 user(4);
+  PlayUserTurns(*g, *v, user, 5);
+  const QString path = dir->filePath("w.log");
+  WriteBytes(path, "2 2\r\n 2 27 19\r\n 2 27 18\r\n");
+  v->openPath = path.toStdString();
+  g->SpeedButton1Click();
+  QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
+  int expected[64];
+  SetOpeningBoard(expected);
+  expected[19] = Black, expected[18] = White;
+  QVERIFY(std::equal(expected, expected + 64, g->st.Board));
+  QCOMPARE(g->st.Scores[Black], 3);
+  QCOMPARE(g->st.Scores[White], 3);
+  QCOMPARE(g->st.MoveNumber, 2);
+  QCOMPARE(g->st.HumanColor, Black);
+  QCOMPARE(g->st.ComputerColor, White);
+  QCOMPARE(PieceName(v->userPicture), "b");
+  QCOMPARE(PieceName(v->computerPicture), "w");
+  for (int s = 0; s < 64; ++s) {
+    const int c = g->st.Board[s];
+    QCOMPARE(PieceName(v->cell[s]), c == White ? "white" : c == Black ? "black" : "green");
+  }
+}
+
 void TestGameFiles::loadWithHints() {
   v->hints = true;
   WriteBytes(dir->filePath("h.log"), "2 2\r\n 2 27 19\r\n 2 27 18\r\n");
@@ -424,13 +452,7 @@ void TestGameFiles::failedSave() {
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
   }
   g->SpeedButton2Click();
-  if (target == 2) {
-    setrlimit(RLIMIT_FSIZE, &saved);
-    QEXPECT_FAIL("file size limit reached, old file kept",
-                 "WriteFileSafely commits a cut-short file when the buffered write fails at "
-                 "commit: QSaveFile ignores the failed flush",
-                 Abort);
-  }
+  if (target == 2) setrlimit(RLIMIT_FSIZE, &saved);
   QCOMPARE(v->boxes.size(), size_t(2));  // the start question, then the error
   QCOMPARE(v->boxes.back().caption, std::string("Ranvel"));
   QCOMPARE(v->boxes.back().flags, MB_OK | MB_ICONERROR);

@@ -45,6 +45,9 @@ void TestGameLog::parseValid_data() {
       << QByteArray("2 2\n 2 27 19\n 2 27 18\n\n  \t") << Black << Black << QList<int>{2, 2};
   QTest::newRow("signs") << QByteArray("+2 +2 +2 +27 +19 2 27 18") << Black << Black
                          << QList<int>{2, 2};
+  QTest::newRow("two flips in recording order")
+      << QByteArray("2 4\r\n 2 27 19\r\n 2 27 18\r\n 2 27 26\r\n 3 28 19 20\r\n") << Black << Black
+      << QList<int>{2, 2, 2, 3};
   QTest::newRow("no records, White") << QByteArray("1 0\r\n") << White << Black << QList<int>{};
   QTest::newRow("computer moved first")
       << QByteArray("1 1\r\n 2 27 19\r\n") << White << Black << QList<int>{2};
