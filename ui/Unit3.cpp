@@ -125,6 +125,7 @@ class WeightCellDelegate : public QStyledItemDelegate {
 
   // End of editing: the cell keeps the text and its images get it once more.
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    if (!form_) return;
     const QString text = static_cast<QLineEdit*>(editor)->text();
     form_->SetCell(index.column(), index.row(), text);
     form_->StringGrid1SetEditText(index.column(), index.row(), text);
@@ -135,13 +136,26 @@ class WeightCellDelegate : public QStyledItemDelegate {
   // character filter runs first so that a discarded Enter, Tab or Escape
   // neither commits nor closes the editor.
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (form_->FilterTyping(object, event)) return true;
+    if (form_ && form_->FilterTyping(object, event)) return true;
     return QStyledItemDelegate::eventFilter(object, event);
   }
+
+ public:
+  // The window is being destroyed: the editor's last events (focus and hide
+  // while the window closes) must no longer reach it.
+  void Detach() { form_ = nullptr; }
 
  private:
   TForm3* form_;
 };
+
+TForm3::~TForm3() {
+  // QWidget's destructor still closes the window and the grid's editor, and
+  // the delegate filters the editor's events; by then this object is only a
+  // QWidget, so the delegate lets go of it first.
+  if (auto* delegate = dynamic_cast<WeightCellDelegate*>(StringGrid1->itemDelegate()))
+    delegate->Detach();
+}
 
 TForm3::TForm3(Game& game, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

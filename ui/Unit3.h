@@ -22,6 +22,7 @@ class TForm3 : public QWidget {
   // game must outlive the window. The grid is filled from game.st.Weights at
   // once, so the game's weights must be set before the editor is built.
   explicit TForm3(Game& game, QWidget* parent = nullptr);
+  ~TForm3() override;
 
   // Text of grid cell (column c, row r); c is the board column A..H, r the
   // board row 1..8.
