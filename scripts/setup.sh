@@ -10,7 +10,7 @@ PACKAGES=(
   pulseaudio pulseaudio-utils sox
   xvfb xauth xdotool imagemagick
   fonts-vlgothic
-  libbenchmark-dev
+  libbenchmark-dev libx11-dev
 )
 
 missing=()

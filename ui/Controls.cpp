@@ -103,15 +103,15 @@ void CellLabel::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// The button pictures, 16 x 16, drawn in black; a disabled button shows them
-// greyed by the style.
-QIcon PlayerGlyph(int index) {
+// A button picture, 16 x 16, drawn in ink (the record button's dot in red
+// unless greyed).
+QPixmap PlayerGlyph(int index, const QColor& ink) {
   QPixmap pm(16, 16);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
+  p.setBrush(ink);
   auto triangle = [&](qreal x, bool right) {
     QPainterPath path;
     if (right) {
@@ -156,7 +156,7 @@ QIcon PlayerGlyph(int index) {
       triangle(6, false);
       break;
     case 7:  // record
-      p.setBrush(QColor(255, 0, 0));
+      if (ink == Qt::black) p.setBrush(QColor(255, 0, 0));
       p.drawEllipse(QRectF(4, 4, 8, 8));
       break;
     case 8: {  // eject
@@ -171,7 +171,14 @@ QIcon PlayerGlyph(int index) {
     }
   }
   p.end();
-  return QIcon(pm);
+  return pm;
+}
+
+// Black glyphs on an active button, light grey ones on an inactive button.
+QIcon PlayerIcon(int index) {
+  QIcon icon(PlayerGlyph(index, Qt::black));
+  icon.addPixmap(PlayerGlyph(index, QColor(160, 160, 160)), QIcon::Disabled);
+  return icon;
 }
 
 }  // namespace
@@ -186,7 +193,7 @@ TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {
     auto* b = new QToolButton(this);
     b->setObjectName(QLatin1String(names[i]));
     b->setToolTip(QLatin1String(tips[i]));
-    b->setIcon(PlayerGlyph(i));
+    b->setIcon(PlayerIcon(i));
     b->setIconSize(QSize(16, 16));
     b->setGeometry(i * kButtonWidth, 0, kButtonWidth, 25);
     b->setFocusPolicy(Qt::TabFocus);

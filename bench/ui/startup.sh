@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Time from exec to the first painted main window, and resident memory then,
+# for ranvel and for a bare Qt window of the same size, side by side in one
+# run on a private Xvfb. Targets: ranvel at most 1.3x the bare window in both.
+#
+#   bash bench/ui/startup.sh [build folder] [runs]
+#
+# Measures twice: without a sound device (no sound server) and with one (a
+# PulseAudio daemon with a null sink, started here and stopped by its pid).
+set -euo pipefail
+BUILD="${1:-build}"
+RUNS="${2:-15}"
+cmake --build "$BUILD" --target ranvel bare_window startup_probe >/dev/null
+
+work="$(mktemp -d)"
+xvfb_pid=""
+pulse_pid=""
+cleanup() {
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb
+
+echo "== without a sound device"
+PULSE_SERVER=unix:/nonexistent/ranvel-bench "$BUILD/bench/ui/startup_probe" "$RUNS" \
+  Ranvel "$BUILD/ui/ranvel" Bare "$BUILD/bench/ui/bare_window"
+
+echo "== with a sound device (PulseAudio null sink)"
+export XDG_RUNTIME_DIR="$work/runtime" PULSE_RUNTIME_PATH="$work/runtime/pulse"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+unset PULSE_SERVER
+pulseaudio -n -D --exit-idle-time=-1 --log-target=file:"$work/pulse.log" \
+  --load="module-native-protocol-unix auth-anonymous=1"
+pulse_pid="$(cat "$PULSE_RUNTIME_PATH/pid")"
+pactl load-module module-null-sink sink_name=bench_null >/dev/null
+pactl set-default-sink bench_null
+"$BUILD/bench/ui/startup_probe" "$RUNS" \
+  Ranvel "$BUILD/ui/ranvel" Bare "$BUILD/bench/ui/bare_window"
