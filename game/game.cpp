@@ -190,7 +190,7 @@ void Game::HideHints() {
 void Game::ComboBox1Change(int itemIndex) {
   if (itemIndex < 0 || itemIndex > 3) return;  // no item selected: Level stays valid
   st.Level = itemIndex;
-  if (st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
+  if (st.ActiveColor != 0 && st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
 }
 
 void Game::think(int x, int y) {
@@ -236,5 +236,6 @@ void Game::ShowFinalResult() {
 }
 
 void Game::RefreshHintsForWeights() {
-  if (st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
+  // Before the first game ActiveColor and HumanColor are both 0: not a turn.
+  if (st.ActiveColor != 0 && st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
 }
