@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick
   fonts-vlgothic
   libbenchmark-dev libx11-dev
+  clang-14 libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

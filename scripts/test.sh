@@ -1,7 +1,46 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test:
+#   1. the whole test suite in build/ (ctest --output-on-failure);
+#   2. the same suite again built with AddressSanitizer and UndefinedBehavior-
+#      Sanitizer in build-asan/: any error, undefined behaviour or leak fails;
+#   3. a short fuzzing run of the .log and .tbl readers (fuzz/run.sh);
+#   4. the desktop package: entry and metadata validated, the .deb built, and
+#      as root installed, started, purged and checked for leftovers.
+# Each step prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+SANITIZE_BUILD_DIR=${SANITIZE_BUILD_DIR:-build-asan}
+FUZZ_SECONDS=${FUZZ_SECONDS:-45}
+
+step_start=$SECONDS
+step() {
+  echo "== $1 ($(( SECONDS - step_start )) s since the start)"
+}
+
+step "build"
 bash scripts/build.sh
-cd "${BUILD_DIR:-build}"
-ctest --output-on-failure
+
+step "test suite"
+(cd "$BUILD_DIR" && ctest --output-on-failure)
+
+step "sanitizer build"
+cmake -S . -B "$SANITIZE_BUILD_DIR" -DRANVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$SANITIZE_BUILD_DIR" -j"$(nproc)"
+
+step "test suite under AddressSanitizer and UBSan"
+(
+  cd "$SANITIZE_BUILD_DIR"
+  export ASAN_OPTIONS=detect_leaks=1
+  export LSAN_OPTIONS=suppressions=$OLDPWD/tests/sanitizers/lsan.supp
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  ctest --output-on-failure
+)
+
+step "fuzzing the file readers, $FUZZ_SECONDS s each"
+bash fuzz/run.sh "$FUZZ_SECONDS"
+
+step "desktop package"
+bash packaging/check.sh "$BUILD_DIR"
+
+step "all passed"
