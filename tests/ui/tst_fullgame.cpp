@@ -1,0 +1,490 @@
+// Whole games on the real main window, played only through its controls:
+// "開始" with either answer, clicks on legal squares of the board, "パス" when
+// there is none, "待った" in the middle, hints on or off, and every level.
+// Every modal box is answered by a poller that records it first. After each
+// turn the test checks the log list, the score labels, the board's pixels
+// and the game's board against its own replay of the moves, and at the end
+// the result box and the idle state that follows it.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "recordingpacer.h"
+#include "rules/moves.h"
+#include "ui/Controls.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+using Position = std::array<int, 64>;
+
+// A modal box as it was shown, with the window's state at that moment (the
+// result box is followed by the reset to the opening position, so what the
+// game ended with can only be seen while the box is up).
+struct SeenBox {
+  QString caption;
+  QString text;
+  int icon = -1;
+  QList<int> buttons;  // standard buttons
+  QStringList log;
+  QString label1, label2;
+  Position board{};
+  QImage picture;  // Image1
+};
+
+enum Strategy { FirstLegal, MostFlips };
+
+QString Mark(int colour) { return colour == White ? QStringLiteral("○") : QStringLiteral("●"); }
+
+QString Line(int number, int colour, const QString& text) {
+  return QStringLiteral("%1 : %2 %3").arg(number).arg(Mark(colour), text);
+}
+
+QString Placement(int square) {
+  return QStringLiteral("%1 の %2").arg(Row(square) + 1).arg(QChar(u'A' + Column(square)));
+}
+
+int Count(const Position& board, int colour) {
+  return int(std::count(board.begin(), board.end(), colour));
+}
+
+bool HasMove(const Position& board, int colour) {
+  for (int s = 0; s < 64; ++s)
+    if (IsLegalMove(board.data(), colour, s)) return true;
+  return false;
+}
+
+Position Played(const Position& board, int colour, int square) {
+  Position out{};
+  PlayOnCopy(board.data(), colour, square, out.data());
+  return out;
+}
+
+Position Opening() {
+  Position p{};
+  p[27] = p[36] = White;
+  p[28] = p[35] = Black;
+  return p;
+}
+
+// Two positions side by side, for failure messages.
+QString Describe(const Position& a, const Position& b) {
+  QString text;
+  for (int r = 0; r < 8; ++r) {
+    text += QLatin1Char('\n');
+    for (int c = 0; c < 8; ++c) text += QLatin1Char(".OX"[a[r * 8 + c]]);
+    text += QStringLiteral("   ");
+    for (int c = 0; c < 8; ++c) text += QLatin1Char(".OX"[b[r * 8 + c]]);
+  }
+  return text;
+}
+
+// What identifies a cell's picture: its middle columns. A value of three
+// digits, centred on its own cell, reaches a pixel or two into the cells
+// beside it, so the outer columns are left out.
+constexpr int Margin = 4;
+
+QImage Cell(const QImage& picture, int square) {
+  return picture.copy(Column(square) * 25 + Margin, Row(square) * 25, 25 - 2 * Margin, 25)
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+// Pure red in the cell's rows 1..3: only the choice circle reaches up there
+// (the values are written lower down).
+bool HasCircle(const QImage& picture, int square) {
+  const QImage cell = Cell(picture, square);
+  for (int y = 1; y <= 3; ++y)
+    for (int x = 0; x < cell.width(); ++x)
+      if (cell.pixelColor(x, y) == QColor(255, 0, 0)) return true;
+  return false;
+}
+
+}  // namespace
+
+class TestFullGame : public QObject {
+  Q_OBJECT
+
+ private:
+  template <typename T = QWidget>
+  T* child(const char* name) {
+    T* w = form->findChild<T*>(QLatin1String(name));
+    if (!w) qFatal("no control %s", name);
+    return w;
+  }
+  Game& game() { return form->game(); }
+  Position board() {
+    Position p;
+    std::copy(game().st.Board, game().st.Board + 64, p.begin());
+    return p;
+  }
+  QStringList logLines() {
+    QStringList lines;
+    auto* list = child<QListWidget>("LogBox");
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+  }
+  QImage cellPicture(Piece role) { return Cell(form->PiecePicture(role), 0); }
+
+  // Answers whatever modal box is up: the start question as the row says,
+  // every other box with its only button.
+  void answerBox() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {  // not expected: record it and get it out of the way
+      SeenBox other;
+      other.caption = modal->windowTitle();
+      other.text = QStringLiteral("<not a message box>");
+      boxes.append(other);
+      modal->close();
+      return;
+    }
+    SeenBox seen;
+    seen.caption = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    for (QAbstractButton* b : box->buttons()) seen.buttons << box->standardButton(b);
+    std::sort(seen.buttons.begin(), seen.buttons.end());
+    seen.log = logLines();
+    seen.label1 = child<QLabel>("Label1")->text();
+    seen.label2 = child<QLabel>("Label2")->text();
+    seen.board = board();
+    seen.picture = child<TImage>("Image1")->picture().copy();
+    boxes.append(seen);
+    QAbstractButton* answer = box->button(QMessageBox::Ok);
+    if (box->button(QMessageBox::Yes))
+      answer = box->button(firstMove ? QMessageBox::Yes : QMessageBox::No);
+    if (!answer) answer = box->defaultButton();
+    QTest::mouseClick(answer, Qt::LeftButton);
+  }
+
+  // The board image shows the position; on the user's turn with hints on
+  // every legal square carries the marker with a value over it.
+  void checkPicture(const Position& position, bool userHints, const char* where) {
+    const QImage picture = child<TImage>("Image1")->picture();
+    const QImage green = cellPicture(Piece::green), marker = cellPicture(Piece::h);
+    for (int s = 0; s < 64; ++s) {
+      const QImage cell = Cell(picture, s);
+      const QString at = QStringLiteral("%1, square %2").arg(QLatin1String(where)).arg(s);
+      if (position[s] != Empty) {
+        QVERIFY2(cell == cellPicture(position[s] == White ? Piece::white : Piece::black),
+                 qPrintable(at));
+      } else if (userHints && IsLegalMove(position.data(), game().st.HumanColor, s)) {
+        QVERIFY2(cell != green && cell != marker, qPrintable(at + QStringLiteral(": no value")));
+      } else {
+        QVERIFY2(cell == green, qPrintable(at + QStringLiteral(": not a plain cell")));
+      }
+    }
+  }
+
+  void checkBox(const SeenBox& box, const QString& caption, const QString& text, int icon,
+                QList<int> buttons) {
+    QCOMPARE(box.caption, caption);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, icon);
+    std::sort(buttons.begin(), buttons.end());
+    QCOMPARE(box.buttons, buttons);
+  }
+
+  // The hint pause: the computer's values on its legal squares, its choice
+  // circled, everything else plain, and nothing played yet.
+  void checkHintPause(const SeenBox& box, const Position& before, int computer, int choice) {
+    checkBox(box, QStringLiteral("得点を表示します"), QStringLiteral("わかりましたか？"),
+             QMessageBox::NoIcon, {QMessageBox::Ok});
+    QVERIFY(box.board == before);
+    const QImage green = cellPicture(Piece::green);
+    for (int s = 0; s < 64; ++s) {
+      if (before[s] != Empty) continue;
+      const QString at = QStringLiteral("pause, square %1").arg(s);
+      if (IsLegalMove(before.data(), computer, s))
+        QVERIFY2(Cell(box.picture, s) != green, qPrintable(at + QStringLiteral(": no value")));
+      else
+        QVERIFY2(Cell(box.picture, s) == green, qPrintable(at + QStringLiteral(": not plain")));
+      QVERIFY2(HasCircle(box.picture, s) == (s == choice),
+               qPrintable(at + QStringLiteral(": circle")));
+    }
+  }
+
+  // The result box against the final position, and the window as it was
+  // while the box was up.
+  void checkResult(const SeenBox& box, const Position& final, const QStringList& log) {
+    const int you = Count(final, game().st.HumanColor);
+    const int computer = Count(final, game().st.ComputerColor);
+    if (you > computer)
+      checkBox(box, QStringLiteral("まいった"), QStringLiteral("あなたの勝ち"),
+               QMessageBox::Information, {QMessageBox::Ok});
+    else if (you == computer)
+      checkBox(box, QStringLiteral("なかなかやるな"), QStringLiteral("引き分け"),
+               QMessageBox::Warning, {QMessageBox::Ok});
+    else
+      checkBox(box, QStringLiteral("まいったか"), QStringLiteral("コンピュータの勝ち"),
+               QMessageBox::Critical, {QMessageBox::Ok});
+    QVERIFY(box.board == final);
+    QCOMPARE(box.label1, QString::number(you));
+    QCOMPARE(box.label2, QString::number(computer));
+    QCOMPARE(box.log, log);
+  }
+
+  // The computer's turn that followed a user's action (or the start): finds
+  // its move from the board, checks it, the boxes it showed from firstBox on
+  // and its log line. after is the position it left, over whether the game
+  // ended with it.
+  void checkComputerTurn(const Position& before, bool userPassed, bool hints, int firstBox,
+                         QStringList& log, Position& after, bool& over) {
+    const int computer = game().st.ComputerColor;
+    const bool resultShown =
+        std::any_of(boxes.begin() + firstBox, boxes.end(), [](const SeenBox& b) {
+          return b.text == QStringLiteral("あなたの勝ち") || b.text == QStringLiteral("引き分け") ||
+                 b.text == QStringLiteral("コンピュータの勝ち");
+        });
+    after = resultShown ? boxes.last().board : board();
+    int choice = -1;
+    for (int s = 0; s < 64; ++s) {
+      if (before[s] != Empty || after[s] == Empty) continue;
+      QVERIFY2(choice == -1, "more than one new disc");
+      choice = s;
+    }
+    if (choice == -1) {
+      // A pass, only when the computer really had no move.
+      QVERIFY2(!HasMove(before, computer), qPrintable(Describe(before, after)));
+      QVERIFY(after == before);
+      log << Line(++records, computer, QStringLiteral("パス"));
+    } else {
+      QVERIFY(IsLegalMove(before.data(), computer, choice));
+      QVERIFY(after == Played(before, computer, choice));
+      log << Line(++records, computer, Placement(choice));
+    }
+    int next = firstBox;
+    if (hints) {
+      QVERIFY(boxes.size() > next);
+      checkHintPause(boxes[next], before, computer, choice);
+      ++next;
+    }
+    over = Count(after, White) + Count(after, Black) == 64 || Count(after, White) == 0 ||
+           Count(after, Black) == 0 || (userPassed && choice == -1);
+    QCOMPARE(resultShown, over);
+    QCOMPARE(boxes.size(), next + (over ? 1 : 0));
+    if (over) checkResult(boxes[next], after, log);
+  }
+
+  // The idle state that the reset after the result box leaves.
+  void checkIdle(int humanColour) {
+    QVERIFY(board() == Opening());
+    checkPicture(Opening(), false, "idle");
+    QCOMPARE(child<QListWidget>("LogBox")->count(), 0);
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("2"));
+    QVERIFY(child("Button5")->isEnabled());
+    QVERIFY(!child("Button3")->isEnabled());
+    QVERIFY(!child("Button1")->isEnabled());
+    QVERIFY(!child("Button4")->isEnabled());
+    QVERIFY(child("Button2")->isEnabled());
+    QCOMPARE(game().st.ActiveColor, 0);
+    QCOMPARE(game().st.MoveNumber, 0);
+    QCOMPARE(game().st.HumanColor, humanColour);  // kept for the next game
+    QVERIFY(child<TImage>("Image2")->picture().isNull());
+    QVERIFY(child<TImage>("Image3")->picture().isNull());
+    QCOMPARE(child("Shape2")->x(), 90);
+  }
+
+  void checkUserTurn(const Position& position, const QStringList& log, bool hints) {
+    QCOMPARE(game().st.ActiveColor, game().st.HumanColor);
+    QCOMPARE(game().st.MoveNumber, records);
+    QVERIFY(board() == position);
+    QCOMPARE(logLines(), log);
+    QCOMPARE(child<QLabel>("Label1")->text(),
+             QString::number(Count(position, game().st.HumanColor)));
+    QCOMPARE(child<QLabel>("Label2")->text(),
+             QString::number(Count(position, game().st.ComputerColor)));
+    QCOMPARE(child("Shape2")->x(), 4);
+    QVERIFY(!child("Button5")->isEnabled());
+    checkPicture(position, hints, "user's turn");
+  }
+
+  int pick(const Position& position, Strategy strategy) {
+    int best = -1, bestFlips = 0;
+    for (int s = 0; s < 64; ++s) {
+      const int flips = CountFlips(s, position.data(), game().st.HumanColor);
+      if (flips == 0) continue;
+      if (best == -1 || (strategy == MostFlips && flips > bestFlips)) {
+        best = s;
+        bestFlips = flips;
+      }
+      if (strategy == FirstLegal) break;
+    }
+    return best;
+  }
+
+  // "待った" on the user's turn: the computer's record and the user's one
+  // before it are reverted, each with a "戻す" line under its own number.
+  void takeBack(QList<Position>& turns, QStringList& log, bool hints) {
+    const int user = game().st.HumanColor, computer = game().st.ComputerColor;
+    if (records >= 1) log << Line(records, computer, QStringLiteral("戻す"));
+    if (records >= 2) log << Line(records - 1, user, QStringLiteral("戻す"));
+    records = std::max(records - 2, 0);
+    boxes.clear();
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+    QVERIFY(boxes.isEmpty());
+    // Back to the user's turn before the last one, or to the opening when
+    // the computer's first move was the only record.
+    turns.removeLast();
+    if (turns.isEmpty()) turns << Opening();
+    checkUserTurn(turns.last(), log, hints);
+  }
+
+  RecordingPacer pacer;
+  std::unique_ptr<TForm1> form;
+  QTimer answerer;
+  QList<SeenBox> boxes;
+  bool firstMove = true;
+  int records = 0;  // records of the game so far, counted by the test
+
+ private slots:
+  void init() {
+    pacer.Clear();
+    boxes.clear();
+    records = 0;
+    form = std::make_unique<TForm1>(&pacer);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    answerer.setInterval(5);
+    answerer.callOnTimeout(this, &TestFullGame::answerBox, Qt::UniqueConnection);
+    answerer.start();
+  }
+  void cleanup() {
+    answerer.stop();
+    form.reset();
+  }
+
+  void wholeGame_data() {
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<bool>("hints");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("strategy");
+    QTest::addColumn<int>("takeBackAt");  // the user's turn of the "待った"; -1: none
+    QTest::newRow("first, hints, 初心者") << true << true << 0 << int(FirstLegal) << -1;
+    QTest::newRow("first, hints, 名人") << true << true << 3 << int(MostFlips) << -1;
+    QTest::newRow("first, no hints, 一級") << true << false << 1 << int(FirstLegal) << -1;
+    QTest::newRow("first, no hints, 初段") << true << false << 2 << int(MostFlips) << -1;
+    QTest::newRow("second, hints, 一級") << false << true << 1 << int(MostFlips) << -1;
+    QTest::newRow("second, hints, 初段") << false << true << 2 << int(FirstLegal) << -1;
+    QTest::newRow("second, no hints, 初心者") << false << false << 0 << int(MostFlips) << -1;
+    QTest::newRow("second, no hints, 名人") << false << false << 3 << int(FirstLegal) << -1;
+    QTest::newRow("take-back mid-game, hints") << true << true << 2 << int(MostFlips) << 5;
+    QTest::newRow("take-back mid-game, second") << false << false << 1 << int(FirstLegal) << 4;
+    // At the first turn: nothing to take back when the user moved first; the
+    // computer's opening move alone when it moved first.
+    QTest::newRow("take-back at once, first") << true << true << 0 << int(FirstLegal) << 0;
+    QTest::newRow("take-back at once, second") << false << true << 3 << int(MostFlips) << 0;
+  }
+  void wholeGame() {
+    QFETCH(bool, first);
+    QFETCH(bool, hints);
+    QFETCH(int, level);
+    QFETCH(int, strategy);
+    QFETCH(int, takeBackAt);
+    firstMove = first;
+
+    if (hints) {
+      QTest::mouseClick(child("CheckBox1"), Qt::LeftButton);
+      QVERIFY(child<QCheckBox>("CheckBox1")->isChecked());
+      checkPicture(Opening(), false, "hints ticked while idle");  // draws nothing
+    }
+    auto* levels = child<QComboBox>("ComboBox1");
+    levels->setCurrentIndex(level);  // what a choice from the list does
+    QCOMPARE(game().st.Level, level);
+
+    QTest::mouseClick(child("Button5"), Qt::LeftButton);
+    QVERIFY(!boxes.isEmpty());
+    checkBox(boxes[0], QStringLiteral("始めましょう"), QStringLiteral("先に行きますか？"),
+             QMessageBox::NoIcon, {QMessageBox::Yes, QMessageBox::No});
+    const int user = first ? Black : White;
+    QCOMPARE(game().st.HumanColor, user);
+    QCOMPARE(game().st.ComputerColor, 3 - user);
+    QVERIFY(!child("Button5")->isEnabled());
+    QVERIFY(child("Button1")->isEnabled());
+    QVERIFY(child("Button3")->isEnabled());
+    QVERIFY(child("Button4")->isEnabled());
+    QCOMPARE(child<TImage>("Image2")->picture(), form->PiecePicture(first ? Piece::b : Piece::w));
+    QCOMPARE(child<TImage>("Image3")->picture(), form->PiecePicture(first ? Piece::w : Piece::b));
+
+    QStringList log;
+    Position position = Opening();
+    if (first) {
+      QCOMPARE(boxes.size(), 1);
+    } else {
+      Position after;
+      bool over = false;
+      checkComputerTurn(Opening(), false, hints, 1, log, after, over);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(!over);
+      // Black's four openings.
+      const QStringList openings = {QStringLiteral("1 : ● 3 の D"), QStringLiteral("1 : ● 4 の C"),
+                                    QStringLiteral("1 : ● 5 の F"), QStringLiteral("1 : ● 6 の E")};
+      QVERIFY2(openings.contains(log.value(0)), qPrintable(log.value(0)));
+      position = after;
+    }
+    QList<Position> turns = {position};  // the position at each user's turn
+
+    bool over = false;
+    for (int turn = 0; turn < 100 && !over; ++turn) {
+      checkUserTurn(position, log, hints);
+      if (QTest::currentTestFailed()) return;
+      if (turn == takeBackAt) {
+        takeBack(turns, log, hints);
+        if (QTest::currentTestFailed()) return;
+        position = turns.last();
+        if (first && turn == 0) QVERIFY(log.isEmpty());
+        if (!first && turn == 0)
+          QCOMPARE(log, QStringList({log.value(0), QStringLiteral("1 : ● 戻す")}));
+      }
+
+      const int square = pick(position, Strategy(strategy));
+      boxes.clear();
+      pacer.Clear();  // the frames of a whole game would fill the memory
+      Position afterUser = position;
+      if (square >= 0) {
+        const QPoint centre(Column(square) * 25 + 12, Row(square) * 25 + 12);
+        QTest::mouseClick(child("Image1"), Qt::LeftButton, {}, centre);
+        afterUser = Played(position, user, square);
+        log << Line(++records, user, Placement(square));
+        if (first && records == 1) QCOMPARE(log.last(), QStringLiteral("1 : ● 3 の D"));
+      } else {
+        QTest::mouseClick(child("Button3"), Qt::LeftButton);
+        log << Line(++records, user, QStringLiteral("パス"));
+      }
+      const int discs = Count(afterUser, White) + Count(afterUser, Black);
+      if (square >= 0 &&
+          (discs == 64 || Count(afterUser, White) == 0 || Count(afterUser, Black) == 0)) {
+        // The user's move ended the game before the computer's turn.
+        QCOMPARE(boxes.size(), 1);
+        checkResult(boxes[0], afterUser, log);
+        over = true;
+        break;
+      }
+      Position after;
+      checkComputerTurn(afterUser, square < 0, hints, 0, log, after, over);
+      if (QTest::currentTestFailed()) return;
+      position = after;
+      if (!over) turns << position;
+    }
+    QVERIFY(over);
+    checkIdle(user);
+    // The scripted games end differently from run to run (the computer
+    // breaks ties at random); say how this one ended.
+    qInfo("%s after %d records", qPrintable(boxes.last().text), records);
+  }
+};
+
+QTEST_MAIN(TestFullGame)
+#include "tst_fullgame.moc"
