@@ -9,7 +9,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   pulseaudio pulseaudio-utils sox
   xvfb xauth xdotool imagemagick
-  fonts-vlgothic
+  fonts-vlgothic qt6-translations-l10n
   libbenchmark-dev libx11-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file

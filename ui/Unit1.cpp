@@ -223,6 +223,9 @@ void TForm1::CreateControls() {
   LogBox->setGeometry(224, 48, 105, 201);
   LogBox->setItemDelegate(new ItemHeightDelegate(12, LogBox));
   LogBox->setUniformItemSizes(true);
+  // A list box scrolls only vertically: a long line is cut at the right edge
+  // rather than adding a horizontal bar once the vertical one appears.
+  LogBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   // Control column.
   auto checkBox = [this](const char* name, QRect geometry, const QString& text) {

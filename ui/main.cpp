@@ -1,7 +1,10 @@
 // Program entry: the three windows, the event loop, and the error box for a
 // start-up that fails.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 #include "ui/Unit1.h"
@@ -14,6 +17,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ranvel"));
   QApplication::setFont(JapaneseFont(12));
+  // The whole interface is Japanese whatever the system's language, so the
+  // toolkit's own texts (message box and file dialog buttons) are too, when
+  // its translations are installed.
+  QTranslator toolkitTexts;
+  if (toolkitTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                        QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&toolkitTexts);
   try {
     TForm1 form1;  // the main window: closing it ends the program
     TForm2 form2;
