@@ -51,6 +51,8 @@ for pair in fuzz_gamelog:log fuzz_weights:tbl; do
     tail -60 "$BUILD/$target.out"
   fi
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$BUILD/$target.out" || true
+  # With several jobs the last progress line holds the executions so far.
+  [ "$JOBS" -gt 1 ] && grep -E '^#[0-9]+: cov' "$BUILD/$target.out" | tail -1
   echo "corpus: $(ls "$work" | wc -l) inputs"
 done
 exit $status
