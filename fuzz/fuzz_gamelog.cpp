@@ -4,6 +4,7 @@
 // the same game.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,7 +12,7 @@
 
 namespace {
 [[noreturn]] void Fail(const char* what) {
-  __builtin_printf("invariant broken: %s\n", what);
+  std::fprintf(stderr, "invariant broken: %s\n", what);
   std::abort();
 }
 }  // namespace
