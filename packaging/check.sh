@@ -54,13 +54,14 @@ echo "== install"
 DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
   --no-install-recommends "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 dpkg -L ranvel >"$work/files"
-for f in /usr/bin/ranvel /usr/bin/Sok.wav /usr/share/applications/org.ranvel.Ranvel.desktop \
+for f in /usr/bin/ranvel /usr/bin/Sok.wav /usr/bin/ranvel-cli /usr/share/applications/org.ranvel.Ranvel.desktop \
          /usr/share/metainfo/org.ranvel.Ranvel.metainfo.xml \
          /usr/share/icons/hicolor/48x48/apps/org.ranvel.Ranvel.png; do
   grep -qx "$f" "$work/files" || { echo "the package lacks $f" >&2; exit 1; }
   [ -f "$f" ] || { echo "$f was not installed" >&2; exit 1; }
 done
 desktop-file-validate /usr/share/applications/org.ranvel.Ranvel.desktop
+[ "$(/usr/bin/ranvel-cli perft 3)" = 56 ] || { echo "the installed ranvel-cli doesn't count moves" >&2; exit 1; }
 
 echo "== the installed game starts and opens /usr/bin/Sok.wav"
 mkdir -m 700 "$work/runtime"
