@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "findcontrol.h"
 #include "recordingpacer.h"
 #include "ui/Controls.h"
 #include "ui/Unit1.h"
@@ -37,9 +38,7 @@ class TestBoardView : public QObject {
  private:
   template <typename T = QWidget>
   T* child(const char* name) {
-    T* w = form->findChild<T*>(QLatin1String(name));
-    if (!w) qFatal("no control %s", name);
-    return w;
+    return FindControl<T>(form.get(), name);
   }
   QImage board() { return child<TImage>("Image1")->picture(); }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 
+#include "findcontrol.h"
 #include "recordingpacer.h"
 #include "rules/moves.h"
 #include "ui/Controls.h"
@@ -117,9 +118,7 @@ class TestFullGame : public QObject {
  private:
   template <typename T = QWidget>
   T* child(const char* name) {
-    T* w = form->findChild<T*>(QLatin1String(name));
-    if (!w) qFatal("no control %s", name);
-    return w;
+    return FindControl<T>(form.get(), name);
   }
   Game& game() { return form->game(); }
   Position board() {

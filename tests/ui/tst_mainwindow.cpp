@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "findcontrol.h"
 #include "recordingpacer.h"
 #include "ui/Controls.h"
 #include "ui/Unit1.h"
@@ -49,9 +50,7 @@ class TestMainWindow : public QObject {
  private:
   template <typename T = QWidget>
   T* child(const char* name) {
-    T* w = form->findChild<T*>(QLatin1String(name));
-    if (!w) qFatal("no control %s", name);
-    return w;
+    return FindControl<T>(form.get(), name);
   }
   QImage picture(const char* name) { return child<TImage>(name)->picture(); }
 
