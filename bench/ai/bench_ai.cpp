@@ -12,6 +12,7 @@
 
 #include "ai/choose.h"
 #include "ai/weights.h"
+#include "bench/positions.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 
@@ -29,37 +30,14 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-struct Position {
-  int board[64];
-  int colour;
-};
-
-// Positions 20 to 40 plies into random games from the opening, with a fixed
-// seed so that every run measures the same boards. Only positions where the
-// side to move has a move are kept.
+// Positions 20 to 40 plies into random games from the opening. Only
+// positions where the side to move has a move are kept.
 const std::vector<Position>& MidgamePositions() {
   static const std::vector<Position> positions = [] {
     std::vector<Position> out;
     std::mt19937 rng(20240602);
     while (out.size() < 64) {
-      Position p;
-      SetOpeningBoard(p.board);
-      p.colour = Black;
-      const int plies = 20 + int(out.size() % 21);
-      for (int ply = 0; ply < plies; ++ply) {
-        int legal[64];
-        int n = 0;
-        for (int s = 0; s < 64; ++s)
-          if (IsLegalMove(p.board, p.colour, s)) legal[n++] = s;
-        if (n == 0) {
-          p.colour = Opponent(p.colour);
-          continue;
-        }
-        int next[64];
-        PlayOnCopy(p.board, p.colour, legal[rng() % n], next);
-        std::copy(next, next + 64, p.board);
-        p.colour = Opponent(p.colour);
-      }
+      const Position p = RandomPlay(rng, 20 + int(out.size() % 21));
       bool hasMove = false;
       for (int s = 0; s < 64; ++s) hasMove = hasMove || IsLegalMove(p.board, p.colour, s);
       if (hasMove) out.push_back(p);

@@ -5,44 +5,19 @@
 #include <random>
 #include <vector>
 
+#include "bench/positions.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
 
 namespace {
 
-struct Position {
-  int board[64];
-  int colour;
-};
-
-// Middle-game positions reached by random play from the opening, with a fixed
-// seed so that every run measures the same boards.
+// Middle-game positions reached by random play from the opening.
 const std::vector<Position>& SamplePositions() {
   static const std::vector<Position> positions = [] {
     std::vector<Position> out;
     std::mt19937 rng(20240601);
-    for (int game = 0; game < 64; ++game) {
-      Position p;
-      SetOpeningBoard(p.board);
-      p.colour = Black;
-      int plies = 4 + game % 40;
-      for (int ply = 0; ply < plies; ++ply) {
-        int legal[64];
-        int n = 0;
-        for (int s = 0; s < 64; ++s)
-          if (IsLegalMove(p.board, p.colour, s)) legal[n++] = s;
-        if (n == 0) {
-          p.colour = Opponent(p.colour);
-          continue;
-        }
-        int next[64];
-        PlayOnCopy(p.board, p.colour, legal[rng() % n], next);
-        std::copy(next, next + 64, p.board);
-        p.colour = Opponent(p.colour);
-      }
-      out.push_back(p);
-    }
+    for (int game = 0; game < 64; ++game) out.push_back(RandomPlay(rng, 4 + game % 40));
     return out;
   }();
   return positions;
