@@ -43,8 +43,8 @@ int ChooseByWeights(const int board[64], int colour, const int weights[64], Hint
 int ChooseByMobility(const int board[64], int colour, HintSink* hints, RandomSource& rnd);
 
 // Dispatches to the level's choice. Precondition: level is 0..3.
-int ChooseMove(const int board[64], int colour, int level, const int weights[64],
-               HintSink* hints, RandomSource& rnd);
+int ChooseMove(const int board[64], int colour, int level, const int weights[64], HintSink* hints,
+               RandomSource& rnd);
 
 // A random square among those whose score equals best: the entry
 // rnd.Next() % count of their ascending list. Precondition: at least one.

@@ -15,7 +15,7 @@ class Game {
   // the window's construction runs ResetWeights and NewGame at its own steps.
   Game(GameView& view, RandomSource& rnd);
 
-  GameState st;  // Board, History, MoveNumber, ..., Level, Weights
+  GameState st;       // Board, History, MoveNumber, ..., Level, Weights
   int CellSize = 25;  // side of a board cell in pixels, set by the board view
 
   // --- playback ---
@@ -29,20 +29,20 @@ class Game {
 
   // --- turn flow ---
   void NewGame();
-  void Button5Click();            // "開始"
-  void select(int x, int y);      // mouse-up on the board, board pixels
+  void Button5Click();        // "開始"
+  void select(int x, int y);  // mouse-up on the board, board pixels
   void ComputerTurn();
-  void Button3Click();            // "パス"
-  void Button1Click();            // "待った"
-  void Button4Click();            // "リセット"
-  void Button2Click();            // "終了"
-  void CheckBox1Click();          // "ヒント" toggled (reads view.HintChecked())
+  void Button3Click();    // "パス"
+  void Button1Click();    // "待った"
+  void Button4Click();    // "リセット"
+  void Button2Click();    // "終了"
+  void CheckBox1Click();  // "ヒント" toggled (reads view.HintChecked())
   void ShowHints();
   void HideHints();
   void ComboBox1Change(int itemIndex);  // 0..3
-  void think(int x, int y);       // mouse-move over the board
-  void carrow();                  // mouse-move over the window background
-  int CheckGameOver();            // 1 when over (result shown), else 0
+  void think(int x, int y);             // mouse-move over the board
+  void carrow();                        // mouse-move over the window background
+  int CheckGameOver();                  // 1 when over (result shown), else 0
   void ShowFinalResult();
 
   // The weight editor's refresh after "ｾｯﾄ" and "初期値": ShowHints during the

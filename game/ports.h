@@ -48,7 +48,7 @@ class GameView : public HintSink {
 
   // --- controls ---
   virtual void SetScoreLabels(int label1, int label2) = 0;  // Label1, Label2
-  virtual void AddLogItem(const std::string& line) = 0;      // end of LogBox
+  virtual void AddLogItem(const std::string& line) = 0;     // end of LogBox
   virtual void ClearLog() = 0;
   // Shape2's Left; repaintNow repaints the marker at once (before a long
   // computation that blocks painting).

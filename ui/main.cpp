@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
   // its translations are installed.
   QTranslator toolkitTexts;
   if (toolkitTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                        QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&toolkitTexts);
   try {
     TForm1 form1;  // the main window: closing it ends the program

@@ -7,9 +7,9 @@
 // Plays whole games on a shown TForm1 with the real pacer (real repaints,
 // real sleeps) on the display in DISPLAY or QT_QPA_PLATFORM: Black (the
 // user) plays a random legal square (seeded by the game's number), White
-// (the computer) the square that flips most, and every computer PlayRecord is timed. The pacer only adds up
-// the waits it is asked for, so the prescribed sum is the game's own.
-// Prints one line per game and the overall overhead; target <= 5 %.
+// (the computer) the square that flips most, and every computer PlayRecord is timed. The pacer only
+// adds up the waits it is asked for, so the prescribed sum is the game's own. Prints one line per
+// game and the overall overhead; target <= 5 %.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -113,14 +113,15 @@ int main(int argc, char** argv) {
       ++moves;
       QCoreApplication::processEvents();  // what the event loop does between moves
     }
-    std::printf("game %d: %2d computer moves, %3d flips, %8.1f ms for %6lld ms of waits: %+.2f %%\n",
-                game, moves, flips, gameNs / 1e6, gameWaitMs,
-                100.0 * (gameNs / 1e6 - gameWaitMs) / gameWaitMs);
+    std::printf(
+        "game %d: %2d computer moves, %3d flips, %8.1f ms for %6lld ms of waits: %+.2f %%\n", game,
+        moves, flips, gameNs / 1e6, gameWaitMs, 100.0 * (gameNs / 1e6 - gameWaitMs) / gameWaitMs);
     totalNs += gameNs;
     totalWaitMs += gameWaitMs;
     totalMoves += moves;
   }
-  std::printf("overhead of a computer move beyond its waits: %.2f %% over %d moves (worst move %.2f %%)\n",
-              100.0 * (totalNs / 1e6 - totalWaitMs) / totalWaitMs, totalMoves, 100.0 * worst);
+  std::printf(
+      "overhead of a computer move beyond its waits: %.2f %% over %d moves (worst move %.2f %%)\n",
+      100.0 * (totalNs / 1e6 - totalWaitMs) / totalWaitMs, totalMoves, 100.0 * worst);
   return 0;
 }
