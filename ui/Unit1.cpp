@@ -65,21 +65,6 @@ struct LabelLook {
 
 }  // namespace
 
-QStringList JapaneseFontFamilies() {
-  return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("VL Gothic"),
-          QStringLiteral("VL PGothic"),      QStringLiteral("IPAPGothic"),
-          QStringLiteral("IPAGothic"),       QStringLiteral("Noto Sans CJK JP")};
-}
-
-QFont JapaneseFont(int pixelSize, bool bold, bool italic) {
-  QFont font;
-  font.setFamilies(JapaneseFontFamilies());
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  font.setItalic(italic);
-  return font;
-}
-
 TForm1::TForm1(Pacer* pacer, QWidget* parent)
     : QWidget(parent), pacer_(pacer ? pacer : &ownPacer_), game_(*this, random_) {
   CreateControls();    // 1

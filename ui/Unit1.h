@@ -9,6 +9,7 @@
 #include "ai/choose.h"
 #include "game/game.h"
 #include "game/ports.h"
+#include "ui/Fonts.h"
 #include "ui/Pacer.h"
 
 class CellLabel;
@@ -25,13 +26,6 @@ class QToolButton;
 class TImage;
 class TMediaPlayer;
 class TShape;
-
-// The faces every text of the program is drawn with, the first one found
-// that has the character: "ＭＳ Ｐゴシック", then the Japanese faces of this
-// system.
-QStringList JapaneseFontFamilies();
-// A font of those faces with a character height of pixelSize pixels.
-QFont JapaneseFont(int pixelSize, bool bold = false, bool italic = false);
 
 // The random generator the game holds from the start; construction seeds it
 // at its own step (the current time in seconds).

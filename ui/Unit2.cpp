@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/Fonts.h"
+
 namespace {
 
 // The help text, one line of the text box a line; indentation with half-width
@@ -98,13 +100,7 @@ TForm2::TForm2(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("説明"));
-  // "ＭＳ Ｐゴシック", 12 pixels high, or the nearest Japanese face installed.
-  QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic"),
-                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(JapaneseFont(12));  // "ＭＳ Ｐゴシック" or the nearest Japanese face
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);

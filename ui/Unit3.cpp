@@ -20,20 +20,11 @@
 #include "game/weightsfile.h"
 #include "resources/forms/diskette.xpm"
 #include "resources/forms/open_folder.xpm"
+#include "ui/Fonts.h"
 
 namespace {
 
 constexpr int kCellSize = 24;  // a cell's inside, without its grid line
-
-// "ＭＳ Ｐゴシック", 12 pixels high, or the nearest Japanese face installed.
-QFont FormFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic"),
-                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-  font.setPixelSize(12);
-  return font;
-}
 
 // The column letters above the grid and the row numbers beside it. Their
 // texts space the labels out for one particular face; so that they line up
@@ -164,7 +155,7 @@ TForm3::TForm3(Game& game, QWidget* parent)
       game_(game) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("初段の評価値表"));
-  setFont(FormFont());
+  setFont(JapaneseFont(12));
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
@@ -211,7 +202,7 @@ TForm3::TForm3(Game& game, QWidget* parent)
   StringGrid1 = new QTableWidget(8, 8, this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->setGeometry(16, 16, 203, 203);
-  StringGrid1->setFont(FormFont());
+  StringGrid1->setFont(JapaneseFont(12));
   StringGrid1->setFrameStyle(QFrame::Box | QFrame::Plain);
   StringGrid1->setLineWidth(1);
   StringGrid1->horizontalHeader()->hide();
