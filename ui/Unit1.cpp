@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,8 +27,10 @@
 #include "ui/BoxPlacement.h"
 #include "ui/ClickPlayer.h"
 #include "ui/Controls.h"
+#include "ui/MediaPlayer.h"
 #include "ui/SoundDevices.h"
 #include "ui/WaveFile.h"
+#include "widgets/CellLabel.h"
 
 namespace {
 
@@ -176,12 +179,14 @@ void TForm1::CreateControls() {
   ComboBox1->view()->installEventFilter(this);
 
   // Board area.
+  constexpr CellLabel::Cells boardCells{.first = 0, .pitch = 25, .extent = 25};
   Label3 = new CellLabel(QStringLiteral("   A    B    C    D    E     F    G    H"), Qt::Horizontal,
-                         25, this);
+                         boardCells, this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setGeometry(16, 34, 201, 11);
   SetColours(Label3, windowText, clWhite);
-  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, 25, this);
+  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, boardCells,
+                         this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(4, 48, 9, 201);
   SetColours(Label5, windowText, clWhite);

@@ -12,6 +12,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "widgets/Fonts.h"
 
 int main(int argc, char** argv) {
   // A save past the file-size limit must fail with a message (EFBIG), not
