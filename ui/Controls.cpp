@@ -42,6 +42,11 @@ QImage& TImage::canvas() {
   if (picture_.isNull()) {
     picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::white);
+    // 96 dots per inch, the layout's own, whatever the screen's density:
+    // text drawn on it in points has the same pixels at every scale.
+    constexpr int kDotsPerMeter = 3780;
+    picture_.setDotsPerMeterX(kDotsPerMeter);
+    picture_.setDotsPerMeterY(kDotsPerMeter);
   }
   return picture_;
 }
@@ -49,6 +54,9 @@ QImage& TImage::canvas() {
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter p(this);
+  // Enlarged by a scaled screen pixel for pixel (nearest neighbour), never
+  // smoothed.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(0, 0, picture_);
 }
 

@@ -30,7 +30,8 @@ class TShape : public QWidget {
 // A picture shown at the control's top-left corner at its natural size,
 // clipped to the control; transparent pixels show what lies beneath. The
 // picture doubles as the drawing surface (canvas()): drawing on it shows at
-// the next paint, or at once after a repaint().
+// the next paint, or at once after a repaint(). It has the pixels of the
+// layout: on a screen scaled k times each is shown as a k x k square.
 class TImage : public QWidget {
   Q_OBJECT
 

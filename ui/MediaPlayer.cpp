@@ -13,9 +13,11 @@
 namespace {
 
 // A button picture, 16 x 16, drawn in ink (the record button's dot in red
-// unless greyed).
-QPixmap PlayerGlyph(int index, const QColor& ink) {
-  QPixmap pm(16, 16);
+// unless greyed), for a screen scaled scale times: scale x scale pixels to
+// each pixel of the picture.
+QPixmap PlayerGlyph(int index, const QColor& ink, int scale) {
+  QPixmap pm(16 * scale, 16 * scale);
+  pm.setDevicePixelRatio(scale);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -83,10 +85,15 @@ QPixmap PlayerGlyph(int index, const QColor& ink) {
   return pm;
 }
 
-// Black glyphs on an active button, light grey ones on an inactive button.
+// Black glyphs on an active button, light grey ones on an inactive button;
+// drawn for screens scaled 1, 2 and 3 times, so that the glyphs are drawn
+// at the screen's own resolution rather than enlarged.
 QIcon PlayerIcon(int index) {
-  QIcon icon(PlayerGlyph(index, Qt::black));
-  icon.addPixmap(PlayerGlyph(index, QColor(160, 160, 160)), QIcon::Disabled);
+  QIcon icon;
+  for (int scale = 1; scale <= 3; ++scale) {
+    icon.addPixmap(PlayerGlyph(index, Qt::black, scale));
+    icon.addPixmap(PlayerGlyph(index, QColor(160, 160, 160), scale), QIcon::Disabled);
+  }
   return icon;
 }
 

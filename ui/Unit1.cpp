@@ -31,6 +31,7 @@
 #include "ui/SoundDevices.h"
 #include "ui/WaveFile.h"
 #include "widgets/CellLabel.h"
+#include "widgets/PixelIcon.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void TForm1::CreateControls() {
     s->setObjectName(QLatin1String(name));
     s->setGeometry(geometry);
     s->setToolTip(hint);
-    s->setIcon(QIcon(QPixmap(glyph)));
+    s->setIcon(PixelIcon(QPixmap(glyph)));
     s->setIconSize(QSize(16, 15));
     s->setFocusPolicy(Qt::NoFocus);
     return s;
@@ -213,7 +214,7 @@ void TForm1::CreateControls() {
                              QStringLiteral(":/logsave.xpm"));
   BitBtn1 = button(this, "BitBtn1", {368, 32, 17, 17}, QString());
   BitBtn1->setToolTip(QStringLiteral("ヘルプ"));
-  BitBtn1->setIcon(QIcon(QPixmap(QStringLiteral(":/help.xpm"))));
+  BitBtn1->setIcon(PixelIcon(QPixmap(QStringLiteral(":/help.xpm"))));
   BitBtn1->setIconSize(QSize(13, 13));
   LogBox = new QListWidget(this);
   LogBox->setObjectName(QStringLiteral("LogBox"));
@@ -410,6 +411,10 @@ void TForm1::SetUpBoardCanvas() {
   canvasFont_.setBold(true);
   // Plain pixels, as the board's own pictures have.
   canvasFont_.setStyleStrategy(QFont::NoAntialias);
+  // The numbers are drawn on the board's own pixels, which a larger scale
+  // only enlarges. The toolkit stops hinting text on a scaled screen; these
+  // glyphs stay hinted as at scale 1, so they stay the same pixels.
+  canvasFont_.setHintingPreference(QFont::PreferVerticalHinting);
   canvasPen_ = clRed;
 }
 

@@ -23,6 +23,7 @@
 #include "resources/forms/open_folder.xpm"
 #include "widgets/CellLabel.h"
 #include "widgets/Fonts.h"
+#include "widgets/PixelIcon.h"
 
 namespace {
 
@@ -67,9 +68,15 @@ class WeightCellDelegate : public QStyledItemDelegate {
     painter->setPen(Qt::black);
     painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
     if (index == form_->StringGrid1->currentIndex()) {
-      painter->setPen(QPen(QColor(0, 0, 128), 2));
-      painter->setBrush(Qt::NoBrush);
-      painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+      // Four bars on the cell's edge, its two outer left corner pixels
+      // open. Bars rather than a stroked outline: a scaled screen shows the
+      // same pixels enlarged, where an outline would be drawn anew.
+      const QRect cell = option.rect;
+      const QColor navy(0, 0, 128);
+      painter->fillRect(QRect(cell.left() + 1, cell.top(), cell.width() - 1, 2), navy);
+      painter->fillRect(QRect(cell.left() + 1, cell.bottom() - 1, cell.width() - 1, 2), navy);
+      painter->fillRect(QRect(cell.left(), cell.top() + 1, 2, cell.height() - 2), navy);
+      painter->fillRect(QRect(cell.right() - 1, cell.top(), 2, cell.height()), navy);
     }
     painter->restore();
   }
@@ -170,7 +177,7 @@ TForm3::TForm3(Game& game, QWidget* parent)
   SpeedButton1 = new QToolButton(this);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   SpeedButton1->setGeometry(2, 223, 18, 18);
-  SpeedButton1->setIcon(QPixmap(open_folder_xpm));
+  SpeedButton1->setIcon(PixelIcon(QPixmap(open_folder_xpm)));
   SpeedButton1->setIconSize(QSize(16, 15));
   SpeedButton1->setToolTip(QStringLiteral("評価表のロード"));
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
@@ -178,7 +185,7 @@ TForm3::TForm3(Game& game, QWidget* parent)
   SpeedButton2 = new QToolButton(this);
   SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
   SpeedButton2->setGeometry(26, 224, 18, 17);
-  SpeedButton2->setIcon(QPixmap(diskette_xpm));
+  SpeedButton2->setIcon(PixelIcon(QPixmap(diskette_xpm)));
   SpeedButton2->setIconSize(QSize(16, 15));
   SpeedButton2->setToolTip(QStringLiteral("評価表のセーブ"));
   SpeedButton2->setFocusPolicy(Qt::NoFocus);
