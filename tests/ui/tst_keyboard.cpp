@@ -107,6 +107,7 @@ class TestKeyboard : public QObject {
  private slots:
   void init() {
     captions.clear();
+    firstMove = true;
     form = std::make_unique<TForm1>(&pacer);
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -200,13 +201,25 @@ class TestKeyboard : public QObject {
     if (hints) QVERIFY(captions.contains(QStringLiteral("得点を表示します")));
   }
 
-  // Disabled buttons ignore their keys: nothing but 開始 acts while idle.
-  void shortcutsOfDisabledButtonsDoNothing() {
-    form->setFocus();
+  // Disabled buttons ignore their keys: nothing but 開始 acts while idle,
+  // wherever the focus is, the level box (which drops every key) included.
+  void shortcutsWhileIdle_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("log") << "LogBox";
+    QTest::newRow("level box") << "ComboBox1";
+    QTest::newRow("board") << "BoardFocus";
+  }
+  void shortcutsWhileIdle() {
+    QFETCH(QString, focus);
+    FindControl(form.get(), focus.toLatin1().constData())->setFocus();
     for (Qt::Key key : {Qt::Key_P, Qt::Key_U, Qt::Key_R}) pressShortcut(key);
     QVERIFY(captions.isEmpty());
     QCOMPARE(game().st.MoveNumber, 0);
     QVERIFY(logLines().isEmpty());
+    pressShortcut(Qt::Key_S);
+    QCOMPARE(captions, QStringList{QStringLiteral("始めましょう")});
+    QCOMPARE(game().st.ActiveColor, Black);
+    QCOMPARE(child<QComboBox>("ComboBox1")->currentIndex(), 0);
   }
 
   // Without the focus the board shows its picture and nothing else; with it
