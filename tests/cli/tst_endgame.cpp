@@ -88,6 +88,10 @@ void TestEndgameCli::solveFinishedAndPassing_data() {
   // Over with 44 empty squares: Black has 4 discs, White 16, so White wins
   // by 16 - 4 + 44 (no limit on empty squares for a finished game).
   QTest::newRow("finished early") << QStringList{kPassGame} << QJsonValue() << -56 << 0;
+  // Over (White has no discs), with White named to move: the score is still
+  // Black's, 60 discs and the 4 empty squares.
+  QTest::newRow("finished, white named")
+      << QStringList{"--position", QString(60, 'X') + "---- O"} << QJsonValue() << 64 << 0;
   // White has no move and passes; then Black plays the one empty square.
   QTest::newRow("side passes") << QStringList{"--position",
                                               QString(63, 'X').prepend('-').replace(1, 1, "O") +
