@@ -44,6 +44,7 @@ class TestEndgameCli : public QObject {
   void reviewMarksTheLosingMove();
   void reviewPicturesEveryTurn();
   void svgIsWellFormed();
+  void outputToNull();
   void badInput_data();
   void badInput();
 
@@ -241,9 +242,20 @@ void TestEndgameCli::badInput_data() {
   QTest::newRow("report into a missing folder")
       << QStringList{"review", "d3", "-o", "/nonexistent-ranvel/r.html"} << 1
       << "/nonexistent-ranvel/r.html: cannot write";
+  QTest::newRow("report onto a full device")
+      << QStringList{"review", "d3", "-o", "/dev/full"} << 1
+      << "/dev/full: cannot write: No space left on device";
   QTest::newRow("svg into a missing folder")
       << QStringList{"show", "d3", "--svg", "/nonexistent-ranvel/b.svg"} << 1
       << "/nonexistent-ranvel/b.svg: cannot write";
+}
+
+// A device that takes the text and can't be synchronised is a success.
+void TestEndgameCli::outputToNull() {
+  const Run svg = RunCli({"show", kPassGame, "--svg", "/dev/null"});
+  QVERIFY2(svg.status == 0, svg.err.data());
+  const Run report = RunCli({"review", "d3", "-o", "/dev/null"});
+  QVERIFY2(report.status == 0, report.err.data());
 }
 
 void TestEndgameCli::badInput() {
