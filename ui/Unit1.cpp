@@ -67,6 +67,51 @@ struct LabelLook {
   bool wordWrap;
 };
 
+// True when row i of a table holds the enum value i and the last row holds
+// last: the table can be indexed by the enum.
+template <typename Row, size_t N, typename Enum>
+constexpr bool IndexedBy(const Row (&rows)[N], Enum Row::*key, Enum last) {
+  for (size_t i = 0; i < N; ++i)
+    if (static_cast<size_t>(rows[i].*key) != i) return false;
+  return static_cast<size_t>(last) == N - 1;
+}
+
+// How the window shows each turn state: the turn marker's Left (its Top
+// stays 8) and which buttons can be clicked, "開始" alone or the game's
+// "パス", "待った" and "リセット". Rows in the order of TurnState.
+struct TurnLook {
+  TurnState state;
+  int markerLeft;
+  bool gameButtons;
+};
+constexpr TurnLook kTurnLooks[] = {
+    // Inside the score panel, which hides the marker.
+    {.state = TurnState::Idle, .markerLeft = 90, .gameButtons = false},
+    {.state = TurnState::Starting, .markerLeft = 90, .gameButtons = true},
+    // Behind "YOU".
+    {.state = TurnState::UserTurn, .markerLeft = 4, .gameButtons = true},
+    // Behind "COMPUTER" (Label8's Left is 172).
+    {.state = TurnState::ComputerFirst, .markerLeft = 180, .gameButtons = true},
+    {.state = TurnState::ComputerTurn, .markerLeft = 182, .gameButtons = true},
+};
+static_assert(IndexedBy(kTurnLooks, &TurnLook::state, TurnState::ComputerTurn));
+
+// The icon and buttons of each kind of message box. Rows in the order of
+// MessageKind.
+struct BoxLook {
+  MessageKind kind;
+  QMessageBox::Icon icon;
+  bool yesNo;  // Yes and No, else OK
+};
+constexpr BoxLook kBoxLooks[] = {
+    {.kind = MessageKind::Plain, .icon = QMessageBox::NoIcon, .yesNo = false},
+    {.kind = MessageKind::Info, .icon = QMessageBox::Information, .yesNo = false},
+    {.kind = MessageKind::Warning, .icon = QMessageBox::Warning, .yesNo = false},
+    {.kind = MessageKind::Error, .icon = QMessageBox::Critical, .yesNo = false},
+    {.kind = MessageKind::Question, .icon = QMessageBox::NoIcon, .yesNo = true},
+};
+static_assert(IndexedBy(kBoxLooks, &BoxLook::kind, MessageKind::Question));
+
 }  // namespace
 
 TForm1::TForm1(Pacer* pacer, QWidget* parent)
@@ -294,8 +339,9 @@ void TForm1::CreateControls() {
   SetTabOrder();
 
   // Events.
-  connect(Image1, &TImage::mouseMoved, this, [this](int x, int y) { game_.think(x, y); });
-  connect(Image1, &TImage::mouseReleased, this, [this](int x, int y) { game_.select(x, y); });
+  connect(Image1, &TImage::mouseMoved, this, [this](int x, int y) { game_.think(SquareAt(x, y)); });
+  connect(Image1, &TImage::mouseReleased, this,
+          [this](int x, int y) { game_.select(SquareAt(x, y)); });
   connect(Button5, &QPushButton::clicked, this, [this] { game_.Button5Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { game_.Button3Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { game_.Button1Click(); });
@@ -341,12 +387,12 @@ void TForm1::SetTabOrder() {
 void TForm1::FormCreate() { ResetWeights(game_.st.Weights); }
 
 void TForm1::SetUpBoardView() {
-  game_.CellSize = Image1->width() / 8;
+  CellSize = Image1->width() / 8;
   // Boards wider than 207 pixels use the large pictures.
   TImage* const* set = nullptr;
   TImage* const small[8] = {green, white, black, wb, bw, h, w, b};
   TImage* const large[8] = {green1, white1, black1, wb1, bw1, h1, w1, b1};
-  set = game_.CellSize > 25 ? large : small;
+  set = CellSize > 25 ? large : small;
   for (int i = 0; i < 8; ++i) PieceSet[i] = &set[i]->picture();
   SlideHome = Image3->pos();
 }
@@ -410,8 +456,15 @@ void TForm1::SetUpBoardCanvas() {
 
 // --- board view ---
 
+int TForm1::SquareAt(int x, int y) const {
+  // A drag that started on the board ends anywhere: a point right of the last
+  // column would otherwise name a square of the next row.
+  if (CellSize <= 0 || x < 0 || y < 0 || x >= 8 * CellSize || y >= 8 * CellSize) return -1;
+  return (y / CellSize) * 8 + x / CellSize;
+}
+
 void TForm1::PutPicture(int square, Piece picture) {
-  const int cell = game_.CellSize;
+  const int cell = CellSize;
   QPainter p(&Image1->canvas());
   p.drawImage(Column(square) * cell, Row(square) * cell, PiecePicture(picture));
   p.end();
@@ -448,7 +501,7 @@ void TForm1::DrawCell(int square, int colour) {
 }
 
 void TForm1::SlidePiece(int square) {
-  const int cell = game_.CellSize;
+  const int cell = CellSize;
   const int tx = Image1->x() + Column(square) * cell;
   const int ty = Image1->y() + Row(square) * cell;
   // Whole steps, computed once: the slide ends short of the cell by the
@@ -465,7 +518,7 @@ void TForm1::SlidePiece(int square) {
 }
 
 void TForm1::DrawHintNumber(int square, long long value) {
-  const int cell = game_.CellSize;
+  const int cell = CellSize;
   const QString text = QString::number(value);
   QPainter p(&Image1->canvas());
   p.setFont(canvasFont_);
@@ -479,7 +532,7 @@ void TForm1::DrawHintNumber(int square, long long value) {
 }
 
 void TForm1::DrawChoiceCircle(int square) {
-  const int cell = game_.CellSize;
+  const int cell = CellSize;
   const int x = Column(square) * cell, y = Row(square) * cell;
   QPainter p(&Image1->canvas());
   p.setPen(QPen(canvasPen_, 1));
@@ -534,26 +587,12 @@ void TForm1::AddLogItem(const std::string& line) {
 
 void TForm1::ClearLog() { LogBox->clear(); }
 
-void TForm1::SetTurnMarker(int left, bool repaintNow) {
-  Shape2->move(left, Shape2->y());
+void TForm1::ShowTurnState(TurnState state, bool repaintNow) {
+  const TurnLook& look = kTurnLooks[static_cast<int>(state)];
+  Shape2->move(look.markerLeft, Shape2->y());
+  Button5->setEnabled(!look.gameButtons);
+  for (QPushButton* button : {Button1, Button3, Button4}) button->setEnabled(look.gameButtons);
   if (repaintNow) pacer_->Repaint(Shape2);
-}
-
-void TForm1::SetEnabled(Control control, bool enabled) {
-  switch (control) {
-    case Control::Button5:
-      Button5->setEnabled(enabled);
-      break;
-    case Control::Button1:
-      Button1->setEnabled(enabled);
-      break;
-    case Control::Button3:
-      Button3->setEnabled(enabled);
-      break;
-    case Control::Button4:
-      Button4->setEnabled(enabled);
-      break;
-  }
 }
 
 void TForm1::SetColourPictures(Piece user, Piece computer) {
@@ -596,29 +635,13 @@ void TForm1::PlayClick() {
   if (CheckBox2->isChecked() && clickPlayer_) clickPlayer_->Play();  // restarts a playing click
 }
 
-int TForm1::MessageBox(const std::string& text, const std::string& caption, int flags) {
+Answer TForm1::MessageBox(const std::string& text, const std::string& caption, MessageKind kind) {
+  const BoxLook& look = kBoxLooks[static_cast<int>(kind)];
   QMessageBox box(this);
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
-  switch (flags & 0xF0) {
-    case MB_ICONERROR:
-      box.setIcon(QMessageBox::Critical);
-      break;
-    case MB_ICONWARNING:
-      box.setIcon(QMessageBox::Warning);
-      break;
-    case MB_ICONINFORMATION:
-      box.setIcon(QMessageBox::Information);
-      break;
-    case 0x20:  // MB_ICONQUESTION
-      box.setIcon(QMessageBox::Question);
-      break;
-    default:
-      box.setIcon(QMessageBox::NoIcon);
-      break;
-  }
-  const bool yesNo = (flags & 0x0F) == MB_YESNO;
-  if (yesNo) {
+  box.setIcon(look.icon);
+  if (look.yesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
   } else {
@@ -629,11 +652,11 @@ int TForm1::MessageBox(const std::string& text, const std::string& caption, int 
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
-      return IDYES;
+      return Answer::Yes;
     case QMessageBox::No:
-      return IDNO;
+      return Answer::No;
     default:
-      return yesNo ? IDNO : IDOK;
+      return look.yesNo ? Answer::No : Answer::Ok;
   }
 }
 
