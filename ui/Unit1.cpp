@@ -59,12 +59,12 @@ QImage LoadPicture(const QString& name) {
 
 struct LabelLook {
   QColor text;
-  int pixels;
-  bool bold;
-  bool italic;
-  Qt::Alignment align;
-  QColor background;  // invalid: transparent
-  bool wordWrap;
+  int pixels = 12;  // the character height
+  bool bold = false;
+  bool italic = false;
+  Qt::Alignment align = Qt::AlignLeft;
+  QColor background = {};  // invalid: transparent
+  bool wordWrap = false;
 };
 
 // True when row i of a table holds the enum value i and the last row holds
@@ -184,8 +184,9 @@ void TForm1::CreateControls() {
   const QColor windowText = palette().color(QPalette::WindowText);
 
   // Top strip.
-  Label7 = label(this, "Label7", {0, 12, 33, 17}, QStringLiteral("YOU"),
-                 {clWhite, 13, true, false, Qt::AlignHCenter, {}, true});
+  Label7 = label(
+      this, "Label7", {0, 12, 33, 17}, QStringLiteral("YOU"),
+      {.text = clWhite, .pixels = 13, .bold = true, .align = Qt::AlignHCenter, .wordWrap = true});
   Shape2 = new TShape(TShape::Circle, clRed, this);
   Shape2->setObjectName(QStringLiteral("Shape2"));
   Shape2->setGeometry(92, 8, 25, 25);
@@ -194,16 +195,16 @@ void TForm1::CreateControls() {
   Shape1->setGeometry(32, 6, 137, 28);
   Image2 = image(this, "Image2", {40, 8, 25, 25});
   Label1 = label(this, "Label1", {68, 12, 21, 17}, QString(),
-                 {clBlue, 15, true, false, Qt::AlignHCenter, {}, false});
+                 {.text = clBlue, .pixels = 15, .bold = true, .align = Qt::AlignHCenter});
   Label4 = label(this, "Label4", {88, 16, 23, 12}, QStringLiteral("V.S."),
-                 {clRed, 12, true, true, Qt::AlignLeft, clLime, false});
+                 {.text = clRed, .pixels = 12, .bold = true, .italic = true, .background = clLime});
   Label2 = label(this, "Label2", {112, 12, 21, 17}, QString(),
-                 {clBlue, 15, true, false, Qt::AlignHCenter, {}, false});
+                 {.text = clBlue, .pixels = 15, .bold = true, .align = Qt::AlignHCenter});
   Image3 = image(this, "Image3", {136, 8, 25, 25});
   Label8 = label(this, "Label8", {172, 12, 81, 17}, QStringLiteral("COMPUTER"),
-                 {clWhite, 13, true, false, Qt::AlignLeft, {}, true});
+                 {.text = clWhite, .pixels = 13, .bold = true, .wordWrap = true});
   Label6 = label(this, "Label6", {272, 12, 36, 12}, QStringLiteral("レベル"),
-                 {clWhite, 12, true, false, Qt::AlignLeft, clTeal, false});
+                 {.text = clWhite, .pixels = 12, .bold = true, .background = clTeal});
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setGeometry(312, 8, 73, 20);
@@ -235,7 +236,7 @@ void TForm1::CreateControls() {
 
   // Log panel.
   Label9 = label(this, "Label9", {226, 32, 103, 19}, QStringLiteral(" 対戦ログ "),
-                 {clAqua, 12, true, false, Qt::AlignLeft, clTeal, false});
+                 {.text = clAqua, .pixels = 12, .bold = true, .background = clTeal});
   auto speedButton = [this](const char* name, QRect geometry, const QString& hint,
                             const QString& glyph) {
     auto* s = new QToolButton(this);
@@ -296,7 +297,11 @@ void TForm1::CreateControls() {
 
   // Lower area.
   Button6 = button(this, "Button6", {128, 256, 129, 19}, QStringLiteral("初段の評価値表設定"));
-  const LabelLook caption{clBlack, 12, true, false, Qt::AlignHCenter, clYellow, false};
+  const LabelLook caption{.text = clBlack,
+                          .pixels = 12,
+                          .bold = true,
+                          .align = Qt::AlignHCenter,
+                          .background = clYellow};
   Label12 = label(this, "Label12", {8, 264, 97, 12}, QStringLiteral("コマのイメージ"), caption);
   TImage** small[8] = {&green, &white, &black, &wb, &bw, &h, &w, &b};
   TImage** large[8] = {&green1, &white1, &black1, &wb1, &bw1, &h1, &w1, &b1};
@@ -322,7 +327,7 @@ void TForm1::CreateControls() {
   Image4 = image(GroupBox1, "Image4", {72, 24, 25, 25});
   StartB = button(GroupBox1, "StartB", {8, 32, 41, 17}, QStringLiteral("Start"));
   Speed = label(GroupBox1, "Speed", {8, 80, 24, 12}, QStringLiteral("間隔"),
-                {clBlack, 12, false, false, Qt::AlignLeft, {}, false});
+                {.text = clBlack, .pixels = 12});
   TrackBar1 = new QSlider(Qt::Horizontal, GroupBox1);
   TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
   TrackBar1->setGeometry(32, 72, 81, 25);
@@ -333,7 +338,7 @@ void TForm1::CreateControls() {
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setTickInterval(1);
   Label10 = label(GroupBox1, "Label10", {40, 96, 77, 12}, QStringLiteral(" 50    500ms"),
-                  {clBlack, 12, true, false, Qt::AlignLeft, {}, false});
+                  {.text = clBlack, .pixels = 12, .bold = true});
 
   ArrangeStacking();
   SetTabOrder();
