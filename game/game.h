@@ -16,8 +16,7 @@ class Game {
   // the window's construction runs ResetWeights and NewGame at its own steps.
   Game(GameView& view, RandomSource& rnd);
 
-  GameState st;       // Board, History, MoveNumber, ..., Level, Weights
-  int CellSize = 25;  // side of a board cell in pixels, set by the board view
+  GameState st;  // Board, History, MoveNumber, ..., Level, Weights
 
   // --- playback ---
   // Appends "<MoveNumber> : <mark> <text>" to the log list.
@@ -34,8 +33,10 @@ class Game {
 
   // --- turn flow ---
   void NewGame();
-  void Button5Click();        // "開始"
-  void select(int x, int y);  // mouse-up on the board, board pixels
+  void Button5Click();  // "開始"
+  // Mouse-up on the board: square is the one under the pointer, or -1 when
+  // the pointer is off the board (a drag that started on it ends anywhere).
+  void select(int square);
   void ComputerTurn();
   void Button3Click();    // "パス"
   void Button1Click();    // "待った"
@@ -45,7 +46,7 @@ class Game {
   void ShowHints();
   void HideHints();
   void ComboBox1Change(int itemIndex);  // 0..3
-  void think(int x, int y);             // mouse-move over the board
+  void think(int square);               // mouse-move over the board; square as select's
   void carrow();                        // mouse-move over the window background
   int CheckGameOver();                  // 1 when over (result shown), else 0
   void ShowFinalResult();
