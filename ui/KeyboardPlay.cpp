@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "game/game.h"
-#include "rules/moves.h"
 #include "ui/Accessibility.h"
 
 namespace {
@@ -54,10 +53,6 @@ void BoardFocus::setSquare(int square) {
   announceSquare();
 }
 
-bool BoardFocus::squareAllowed(int square) const {
-  return IsLegalMove(game_.st.Board, game_.st.HumanColor, square);
-}
-
 QString BoardFocus::describeSquare(int square) const {
   QString text =
       QStringLiteral("%1 の %2: ").arg(Row(square) + 1).arg(QChar(u'A' + Column(square)));
@@ -70,7 +65,7 @@ QString BoardFocus::describeSquare(int square) const {
       break;
   }
   text += QStringLiteral("空き");
-  if (squareAllowed(square)) text += QStringLiteral(": 置けます");
+  if (game_.UserMayPlace(square)) text += QStringLiteral(": 置けます");
   if (hintNumber_[square]) text += QStringLiteral(", 評価値 %1").arg(*hintNumber_[square]);
   return text;
 }
@@ -98,10 +93,7 @@ void BoardFocus::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
       // A held key plays once.
-      if (!event->isAutoRepeat()) {
-        const int cell = cellSize();
-        game_.select(column * cell + cell / 2, row * cell + cell / 2);
-      }
+      if (!event->isAutoRepeat()) game_.select(square_);
       break;
     default:
       QWidget::keyPressEvent(event);
@@ -117,7 +109,7 @@ void BoardFocus::paintEvent(QPaintEvent*) {
   QPainter p(this);
   // Black outside and, on a legal square, white inside: seen on the green
   // cells and on discs of either colour.
-  const bool allowed = squareAllowed(square_);
+  const bool allowed = game_.UserMayPlace(square_);
   FillRing(p, frame, kRing, Qt::black, !allowed);
   if (allowed) FillRing(p, frame.adjusted(kRing, kRing, -kRing, -kRing), 1, Qt::white, false);
 }

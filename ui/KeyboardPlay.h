@@ -13,8 +13,8 @@ class Game;
 // shows the frame. Mouse events pass through to the image beneath.
 //
 // While it has the focus it frames the focus square: a solid frame where the
-// mouse cursor would show an arrow (a legal move for the user's colour), a
-// dashed one elsewhere. Without the focus it draws nothing, and it never
+// mouse cursor would show an arrow (Game::UserMayPlace), a dashed one
+// elsewhere. Without the focus it draws nothing, and it never
 // draws on the board's own picture.
 class BoardFocus : public QWidget {
   Q_OBJECT
@@ -26,9 +26,6 @@ class BoardFocus : public QWidget {
   int square() const { return square_; }
   // Moves the frame to square (0..63) and tells screen readers.
   void setSquare(int square);
-  // The rule of the mouse cursor over the board: true where the user's colour
-  // may place a disc, whoever's turn it is.
-  bool squareAllowed(int square) const;
   // The square and what it shows, in words: "3 の D: 黒", or for an empty
   // square "4 の C: 空き: 置けます, 評価値 18" (where a disc may go, and the
   // hint number drawn on it).
