@@ -40,6 +40,7 @@ BoardFocus::BoardFocus(Game& game, QWidget* board) : QWidget(board), game_(game)
   InstallBoardAccessibility();
   setObjectName(QStringLiteral("BoardFocus"));
   setGeometry(board->rect());
+  board->installEventFilter(this);  // to follow the board's size
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   // Tab only: a click goes to the image beneath and must not show the frame.
@@ -73,6 +74,12 @@ QString BoardFocus::describeSquare(int square) const {
 void BoardFocus::noteHintNumber(int square, long long value) { hintNumber_[square] = value; }
 
 void BoardFocus::noteCellDrawn(int square) { hintNumber_[square].reset(); }
+
+bool BoardFocus::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize)
+    setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(watched, event);
+}
 
 void BoardFocus::keyPressEvent(QKeyEvent* event) {
   const int row = Row(square_), column = Column(square_);

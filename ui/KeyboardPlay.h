@@ -8,7 +8,7 @@
 
 class Game;
 
-// Lies over the board image with the same size and takes the keyboard focus
+// Lies over the board image with its size and takes the keyboard focus
 // for it; the image itself never takes the focus, so a mouse click never
 // shows the frame. Mouse events pass through to the image beneath.
 //
@@ -37,6 +37,7 @@ class BoardFocus : public QWidget {
   void noteCellDrawn(int square);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -270,6 +270,15 @@ class TestKeyboard : public QObject {
     QCOMPARE(image->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
   }
 
+  // The focus widget covers the board image whatever its size (a scaled
+  // window may give the board another one).
+  void followsTheBoardsSize() {
+    auto* image = child<TImage>("Image1");
+    QCOMPARE(board()->geometry(), image->rect());
+    image->resize(400, 400);
+    QCOMPARE(board()->geometry(), QRect(0, 0, 400, 400));
+  }
+
   // The arrows stop at the board's edges.
   void arrowsStopAtTheEdges_data() {
     QTest::addColumn<int>("from");
