@@ -4,6 +4,7 @@
 // message box is answered with Enter or Escape. The focus frame shows on the
 // board only while the board has the focus, solid on a legal square and
 // dashed elsewhere.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "findcontrol.h"
@@ -81,11 +83,14 @@ class TestKeyboard : public QObject {
       QVERIFY(board()->square() != from);
     }
   }
-  // A button's shortcut clicks it a moment later (the button shows itself
-  // pressed first).
+  // A button's shortcut shows the button pressed and clicks it a moment
+  // later; the click runs the whole handler, boxes included.
   void pressShortcut(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     press(key, modifiers);
-    QTest::qWait(200);
+    const auto buttons = form->findChildren<QAbstractButton*>();
+    QTRY_VERIFY(std::none_of(buttons.begin(), buttons.end(),
+                             [](QAbstractButton* b) { return b->isDown(); }));
+    QTest::qWait(20);
   }
 
   // Answers a message box with a key: Escape on the start question when the
