@@ -172,10 +172,11 @@ void Game::ComboBox1Change(int itemIndex) {
   if (st.ActiveColor != 0 && st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
 }
 
-void Game::think(int square) {
-  const bool legal = OnBoard(square) && IsLegalMove(st.Board, st.HumanColor, square);
-  view_.SetCursor(legal ? Cursor::Arrow : Cursor::No);
+bool Game::UserMayPlace(int square) const {
+  return OnBoard(square) && IsLegalMove(st.Board, st.HumanColor, square);
 }
+
+void Game::think(int square) { view_.SetCursor(UserMayPlace(square) ? Cursor::Arrow : Cursor::No); }
 
 void Game::carrow() { view_.SetCursor(Cursor::Arrow); }
 

@@ -53,6 +53,9 @@ class Game {
   // Ends the game whose result box has been closed: keeps its records as the
   // last finished game, then NewGame (the idle state).
   void EndGame();
+  // think's rule, also the keyboard's focus frame: true on a square of the
+  // board where the user's colour may place a disc, whoever's turn it is.
+  bool UserMayPlace(int square) const;
 
   // The weight editor's refresh after "ｾｯﾄ" and "初期値": ShowHints during the
   // user's turn while hints are on; nothing otherwise.

@@ -23,9 +23,11 @@
 #include <stdexcept>
 
 #include "ai/weights.h"
+#include "ui/Accessibility.h"
 #include "ui/BoxPlacement.h"
 #include "ui/ClickPlayer.h"
 #include "ui/Controls.h"
+#include "ui/KeyboardPlay.h"
 #include "ui/SoundDevices.h"
 #include "ui/WaveFile.h"
 
@@ -135,7 +137,10 @@ void TForm1::SetForms(QWidget* form2, QWidget* form3) {
   form3_ = form3;
   // The help window and the editor carry the game's icon too.
   for (QWidget* form : {form2, form3})
-    if (form) form->setWindowIcon(windowIcon());
+    if (form) {
+      form->setWindowIcon(windowIcon());
+      NameControls(form);
+    }
 }
 
 QString TForm1::SoundFilePath() {
@@ -233,6 +238,7 @@ void TForm1::CreateControls() {
   SetColours(Label5, windowText, clWhite);
   Image1 = image(this, "Image1", {16, 48, 200, 200});
   Image1->setMouseTracking(true);
+  boardFocus_ = new BoardFocus(game_, Image1);
 
   // Log panel.
   Label9 = label(this, "Label9", {226, 32, 103, 19}, QStringLiteral(" 対戦ログ "),
@@ -359,6 +365,8 @@ void TForm1::CreateControls() {
   connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
   connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+  NameControls(this);
+  AddButtonShortcuts(this);
 }
 
 void TForm1::ArrangeStacking() {
@@ -379,8 +387,8 @@ void TForm1::ArrangeStacking() {
 }
 
 void TForm1::SetTabOrder() {
-  QList<QWidget*> order = {LogBox,    Button1,   Button2, Button3,   Button4,
-                           CheckBox1, ComboBox1, Button5, CheckBox2, BitBtn1};
+  QList<QWidget*> order = {LogBox,    Button1,     Button2, Button3,   Button4, CheckBox1,
+                           ComboBox1, boardFocus_, Button5, CheckBox2, BitBtn1};
   for (int i = 0; i < TMediaPlayer::kButtonCount; ++i) order.append(MediaPlayer1->button(i));
   order.append({StartB, TrackBar1, Button6});
   for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
@@ -474,6 +482,7 @@ void TForm1::PutPicture(int square, Piece picture) {
   p.drawImage(Column(square) * cell, Row(square) * cell, PiecePicture(picture));
   p.end();
   Image1->update();
+  boardFocus_->noteCellDrawn(square);
 }
 
 void TForm1::DrawCellFrame(int square, Piece picture) {
@@ -534,6 +543,7 @@ void TForm1::DrawHintNumber(int square, long long value) {
   p.drawText(x, y + metrics.ascent(), text);  // (x, y) is the text's top-left corner
   p.end();
   Image1->update();
+  boardFocus_->noteHintNumber(square, value);
 }
 
 void TForm1::DrawChoiceCircle(int square) {
@@ -588,6 +598,7 @@ void TForm1::SetScoreLabels(int label1, int label2) {
 void TForm1::AddLogItem(const std::string& line) {
   // Appending neither scrolls the list nor changes its selection.
   LogBox->addItem(QString::fromStdString(line));
+  AnnounceLogLine(LogBox);
 }
 
 void TForm1::ClearLog() { LogBox->clear(); }
@@ -745,6 +756,11 @@ bool TForm1::ComboBox1KeyDown(QEvent* event, QObject* watched) {
   // Escape only closes the open list, which changes nothing.
   const auto* key = static_cast<QKeyEvent*>(event);
   if (watched == ComboBox1->view() && key->key() == Qt::Key_Escape) return false;
+  // Tab and Shift+Tab move the focus on, as they do from every control.
+  const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  if (tab && watched != ComboBox1->view() &&
+      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/Fonts.h"
 #include "ui/Pacer.h"
 
+class BoardFocus;
 class CellLabel;
 class ClickPlayer;
 class QCheckBox;
@@ -163,6 +164,7 @@ class TForm1 : public QWidget, public GameView {
   CellLabel* Label3 = nullptr;
   CellLabel* Label5 = nullptr;
   TImage* Image1 = nullptr;
+  BoardFocus* boardFocus_ = nullptr;  // the board's keyboard focus, over Image1
   QLabel* Label9 = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* SpeedButton2 = nullptr;

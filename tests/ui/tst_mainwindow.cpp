@@ -240,9 +240,10 @@ class TestMainWindow : public QObject {
   }
 
   void hintsAndDialogsFilter() {
-    QCOMPARE(child("SpeedButton1")->toolTip(), QStringLiteral("ログのロード"));
-    QCOMPARE(child("SpeedButton2")->toolTip(), QStringLiteral("ログのセーブ"));
-    QCOMPARE(child("BitBtn1")->toolTip(), QStringLiteral("ヘルプ"));
+    // Each hint names the button's shortcut key after it.
+    QCOMPARE(child("SpeedButton1")->toolTip(), QStringLiteral("ログのロード (Ctrl+O)"));
+    QCOMPARE(child("SpeedButton2")->toolTip(), QStringLiteral("ログのセーブ (Ctrl+S)"));
+    QCOMPARE(child("BitBtn1")->toolTip(), QStringLiteral("ヘルプ (F1)"));
     QCOMPARE(child<QToolButton>("SpeedButton1")->iconSize(), QSize(16, 15));
     QCOMPARE(child<QPushButton>("BitBtn1")->iconSize(), QSize(13, 13));
     QVERIFY(!child<QToolButton>("SpeedButton1")->icon().isNull());
@@ -375,11 +376,12 @@ class TestMainWindow : public QObject {
   }
 
   void tabOrder() {
-    const QStringList expected = {"LogBox",    "Button1",   "Button2",  "Button3",   "Button4",
-                                  "CheckBox1", "ComboBox1", "Button5",  "CheckBox2", "BitBtn1",
-                                  "btPlay",    "btPause",   "btStop",   "btNext",    "btPrev",
-                                  "btStep",    "btBack",    "btRecord", "btEject",   "StartB",
-                                  "TrackBar1", "Button6"};
+    // The board takes the focus through its focus square, after the level box.
+    const QStringList expected = {"LogBox",    "Button1",   "Button2",    "Button3",  "Button4",
+                                  "CheckBox1", "ComboBox1", "BoardFocus", "Button5",  "CheckBox2",
+                                  "BitBtn1",   "btPlay",    "btPause",    "btStop",   "btNext",
+                                  "btPrev",    "btStep",    "btBack",     "btRecord", "btEject",
+                                  "StartB",    "TrackBar1", "Button6"};
     QStringList chain;
     QWidget* w = child("LogBox");
     for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
