@@ -6,7 +6,8 @@
 //
 // writes into folder:
 //   form1.png       the main window: a position with hint rings and numbers,
-//                   the red circle, the colour pictures and a ticked box
+//                   the red circle, the keyboard's focus frame, the colour
+//                   pictures and a ticked box
 //   form3.png       the editor with its numbers
 //   form3cells.png  the editor with every cell empty (fills, grid lines and
 //                   the current cell's frame only)
@@ -28,6 +29,7 @@
 #include "findcontrol.h"
 #include "recordingpacer.h"
 #include "ui/Controls.h"
+#include "ui/KeyboardPlay.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 
@@ -63,6 +65,14 @@ int main(int argc, char** argv) {
   }
   form1.DrawChoiceCircle(44);
   form1.show();
+  // The keyboard's focus frame on a square with a hint number.
+  form1.activateWindow();
+  QApplication::setActiveWindow(&form1);
+  auto* focus = form1.findChild<BoardFocus*>();
+  if (!focus) qFatal("no board focus");
+  focus->setFocus();
+  focus->setSquare(37);
+  if (!focus->hasFocus()) qFatal("the board doesn't take the focus");
   Save(&form1, out.filePath(QStringLiteral("form1.png")));
 
   TForm3 form3(form1.game());

@@ -1,7 +1,7 @@
 // The windows at a whole-number scale: the same capture (scale_capture) at
 // scale 1 and at QT_SCALE_FACTOR=k must agree, the larger being the smaller
 // enlarged k times by nearest neighbour on every picture area (the board
-// with its hint rings, numbers and red circle, the colour pictures, the
+// with its hint rings, numbers, red circle and focus frame, the colour pictures, the
 // piece pictures, the animation demo and the editor's cells) and on the
 // buttons' pixel glyphs. Text outside those areas is drawn anew at the
 // larger size and not compared.
