@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,8 +29,11 @@
 #include "ui/ClickPlayer.h"
 #include "ui/Controls.h"
 #include "ui/KeyboardPlay.h"
+#include "ui/MediaPlayer.h"
 #include "ui/SoundDevices.h"
 #include "ui/WaveFile.h"
+#include "widgets/CellLabel.h"
+#include "widgets/PixelIcon.h"
 
 namespace {
 
@@ -227,12 +231,14 @@ void TForm1::CreateControls() {
   ComboBox1->view()->installEventFilter(this);
 
   // Board area.
+  constexpr CellLabel::Cells boardCells{.first = 0, .pitch = 25, .extent = 25};
   Label3 = new CellLabel(QStringLiteral("   A    B    C    D    E     F    G    H"), Qt::Horizontal,
-                         25, this);
+                         boardCells, this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setGeometry(16, 34, 201, 11);
   SetColours(Label3, windowText, clWhite);
-  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, 25, this);
+  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, boardCells,
+                         this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(4, 48, 9, 201);
   SetColours(Label5, windowText, clWhite);
@@ -249,7 +255,7 @@ void TForm1::CreateControls() {
     s->setObjectName(QLatin1String(name));
     s->setGeometry(geometry);
     s->setToolTip(hint);
-    s->setIcon(QIcon(QPixmap(glyph)));
+    s->setIcon(PixelIcon(QPixmap(glyph)));
     s->setIconSize(QSize(16, 15));
     s->setFocusPolicy(Qt::NoFocus);
     return s;
@@ -260,7 +266,7 @@ void TForm1::CreateControls() {
                              QStringLiteral(":/logsave.xpm"));
   BitBtn1 = button(this, "BitBtn1", {368, 32, 17, 17}, QString());
   BitBtn1->setToolTip(QStringLiteral("ヘルプ"));
-  BitBtn1->setIcon(QIcon(QPixmap(QStringLiteral(":/help.xpm"))));
+  BitBtn1->setIcon(PixelIcon(QPixmap(QStringLiteral(":/help.xpm"))));
   BitBtn1->setIconSize(QSize(13, 13));
   LogBox = new QListWidget(this);
   LogBox->setObjectName(QStringLiteral("LogBox"));
@@ -464,6 +470,10 @@ void TForm1::SetUpBoardCanvas() {
   canvasFont_.setBold(true);
   // Plain pixels, as the board's own pictures have.
   canvasFont_.setStyleStrategy(QFont::NoAntialias);
+  // The numbers are drawn on the board's own pixels, which a larger scale
+  // only enlarges. The toolkit stops hinting text on a scaled screen; these
+  // glyphs stay hinted as at scale 1, so they stay the same pixels.
+  canvasFont_.setHintingPreference(QFont::PreferVerticalHinting);
   canvasPen_ = clRed;
 }
 

@@ -10,9 +10,9 @@
 #include "ai/choose.h"
 #include "game/game.h"
 #include "game/ports.h"
-#include "ui/FileDialogs.h"
-#include "ui/Fonts.h"
 #include "ui/Pacer.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/Fonts.h"
 
 class BoardFocus;
 class CellLabel;

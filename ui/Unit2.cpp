@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "ui/Fonts.h"
+#include "widgets/Fonts.h"
 
 namespace {
 

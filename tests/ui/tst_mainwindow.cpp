@@ -28,6 +28,8 @@
 #include "recordingpacer.h"
 #include "ui/BoxPlacement.h"
 #include "ui/Controls.h"
+#include "ui/MediaPlayer.h"
+#include "widgets/CellLabel.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "xsession.h"

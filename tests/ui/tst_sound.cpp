@@ -28,7 +28,7 @@
 #include "rules/moves.h"
 #include "soundcheck.h"
 #include "ui/ClickPlayer.h"
-#include "ui/Controls.h"
+#include "ui/MediaPlayer.h"
 #include "ui/Unit1.h"
 #include "ui/WaveFile.h"
 #include "xsession.h"
