@@ -35,6 +35,15 @@ inline std::uint64_t OddQuadrants(std::uint64_t empty) {
   return odd;
 }
 
+// The quadrant (as in kQuadrants) of each square.
+struct QuadrantOf {
+  std::uint64_t of[64];
+  constexpr QuadrantOf() : of() {
+    for (int s = 0; s < 64; ++s) of[s] = kQuadrants[(s >= 32 ? 2 : 0) + (s % 8 >= 4 ? 1 : 0)];
+  }
+};
+constexpr QuadrantOf kQuadrantOf{};
+
 inline int LowestSquare(std::uint64_t x) { return __builtin_ctzll(x); }
 
 // The lines of the board in the four directions: rows, columns and the two
@@ -311,13 +320,12 @@ int EndgameSolver::LastTwo(std::uint64_t mover, std::uint64_t opponent, int alph
 }
 
 int EndgameSolver::Shallow(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta,
-                           int empties) {
+                           int empties, std::uint64_t odd) {
   ++nodes_;
   // Few empty squares: trying each of them costs less than generating the
   // moves, and a square with no opponent disc next to it is no move at all.
   // Odd quadrants first, and in each group the squares next to a corner last.
   const std::uint64_t empty = ~(mover | opponent);
-  const std::uint64_t odd = OddQuadrants(empty);
   int best = -65;
   for (std::uint64_t part : {empty & odd & kFirstSquares, empty & odd & ~kFirstSquares,
                              empty & ~odd & kFirstSquares, empty & ~odd & ~kFirstSquares}) {
@@ -334,7 +342,7 @@ int EndgameSolver::Shallow(std::uint64_t mover, std::uint64_t opponent, int alph
         v = -LastTwo(nextMover, nextOpponent, -beta, -alpha, LowestSquare(rest),
                      63 - __builtin_clzll(rest));
       } else {
-        v = -Shallow(nextMover, nextOpponent, -beta, -alpha, empties - 1);
+        v = -Shallow(nextMover, nextOpponent, -beta, -alpha, empties - 1, odd ^ kQuadrantOf.of[s]);
       }
       if (v > best) {
         best = v;
@@ -345,7 +353,7 @@ int EndgameSolver::Shallow(std::uint64_t mover, std::uint64_t opponent, int alph
   }
   if (best > -65) return best;
   if (!LegalMoves(opponent, mover)) return FinalScore(mover, opponent);
-  return -Shallow(opponent, mover, -beta, -alpha, empties);
+  return -Shallow(opponent, mover, -beta, -alpha, empties, odd);
 }
 
 int EndgameSolver::Deep(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta,
@@ -390,7 +398,8 @@ int EndgameSolver::Deep(std::uint64_t mover, std::uint64_t opponent, int alpha, 
     const std::uint64_t nextOpponent = mover | list[i].flips | (1ULL << list[i].square);
     auto search = [&](int a, int b) {
       return empties - 1 > kShallowEmpties ? -Deep(nextMover, nextOpponent, -b, -a, empties - 1)
-                                           : -Shallow(nextMover, nextOpponent, -b, -a, empties - 1);
+                                           : -Shallow(nextMover, nextOpponent, -b, -a, empties - 1,
+                                                      OddQuadrants(~(nextMover | nextOpponent)));
     };
     int v;
     if (i == 0) {
@@ -416,7 +425,7 @@ int EndgameSolver::Root(const BitBoard& b, int alpha, int beta) {
   const std::uint64_t m = b.mover, o = b.opponent;
   const int empties = EmptyCount(b);
   if (empties > kShallowEmpties) return Deep(m, o, alpha, beta, empties);
-  if (empties >= 3) return Shallow(m, o, alpha, beta, empties);
+  if (empties >= 3) return Shallow(m, o, alpha, beta, empties, OddQuadrants(~(m | o)));
   const std::uint64_t empty = ~(m | o);
   if (empties == 2)
     return LastTwo(m, o, alpha, beta, LowestSquare(empty), 63 - __builtin_clzll(empty));
