@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bitboard.h"
+#include "largepages.h"
 
 // What the judge found for one position.
 struct Judgement {
@@ -72,7 +73,7 @@ class EndgameSolver {
              int score, int move);
   std::size_t Slot(std::uint64_t mover, std::uint64_t opponent) const;
 
-  std::vector<Entry> table_;
+  std::vector<Entry, LargePageAllocator<Entry>> table_;
   std::uint64_t mask_;
   std::uint64_t nodes_ = 0;
 };
