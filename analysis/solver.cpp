@@ -35,6 +35,15 @@ inline std::uint64_t OddQuadrants(std::uint64_t empty) {
   return odd;
 }
 
+// The quadrant (as in kQuadrants) of each square.
+struct QuadrantOf {
+  std::uint64_t of[64];
+  constexpr QuadrantOf() : of() {
+    for (int s = 0; s < 64; ++s) of[s] = kQuadrants[(s >= 32 ? 2 : 0) + (s % 8 >= 4 ? 1 : 0)];
+  }
+};
+constexpr QuadrantOf kQuadrantOf{};
+
 inline int LowestSquare(std::uint64_t x) { return __builtin_ctzll(x); }
 
 // The lines of the board in the four directions: rows, columns and the two
@@ -66,6 +75,44 @@ struct Neighbours {
   }
 };
 const Neighbours kNeighbours;
+
+// With one empty square left, the board's lines through it hold only the
+// two sides' discs, so one side's discs on a line tell everything. For the
+// empty square at position pos of a line (0..7) and the set `line` of the
+// mover's discs on it (bit i = position i; squares off the board count as
+// the opponent's, which never closes a run), the number of opponent discs
+// the mover would turn on that line.
+struct LineTurns {
+  std::uint8_t count[8][256];
+  constexpr LineTurns() : count() {
+    for (int pos = 0; pos < 8; ++pos)
+      for (int line = 0; line < 256; ++line)
+        for (int step : {-1, 1}) {
+          int k = pos + step, run = 0;
+          while (k >= 0 && k < 8 && !((line >> k) & 1)) k += step, ++run;
+          if (k >= 0 && k < 8) count[pos][line] += static_cast<std::uint8_t>(run);
+        }
+  }
+};
+constexpr LineTurns kLineTurns{};
+
+// The number of discs the side owning `discs` turns by filling the last empty
+// square, every other square being full (0: it cannot play there).
+inline int LastTurns(std::uint64_t discs, int square) {
+  const int row = square / 8, column = square % 8;
+  const unsigned rowLine = (discs >> (row * 8)) & 0xFF;
+  // A column, diagonal or antidiagonal gathered into the top byte: bit i
+  // from row i, or from column i for the diagonals (each row and column meets
+  // the line once, so the multiplication carries nothing).
+  const unsigned columnLine =
+      (((discs >> column) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56;
+  const unsigned diagonalLine =
+      ((discs & kLines.diagonals[row - column + 7]) * 0x0101010101010101ULL) >> 56;
+  const unsigned antiLine =
+      ((discs & kLines.antidiagonals[row + column]) * 0x0101010101010101ULL) >> 56;
+  return kLineTurns.count[column][rowLine] + kLineTurns.count[row][columnLine] +
+         kLineTurns.count[column][diagonalLine] + kLineTurns.count[column][antiLine];
+}
 
 constexpr std::uint64_t kEdge = 0xFF818181818181FFULL;
 constexpr std::uint64_t kLeft = 0x0101010101010101ULL, kRight = 0x8080808080808080ULL;
@@ -243,10 +290,9 @@ int EndgameSolver::LastOne(std::uint64_t mover, std::uint64_t opponent, int squa
   ++nodes_;
   // With one empty square the score is twice the mover's discs minus 64 once
   // someone fills it; if neither side can, the empty square goes to the winner.
-  std::uint64_t flips = kNeighbours.of[square] & opponent ? Flips(square, mover, opponent) : 0;
-  if (flips) return 2 * (PopCount(mover | flips) + 1) - 64;
-  flips = kNeighbours.of[square] & mover ? Flips(square, opponent, mover) : 0;
-  if (flips) return 2 * PopCount(mover & ~flips) - 64;
+  const int discs = PopCount(mover);
+  if (const int turns = LastTurns(mover, square)) return 2 * (discs + turns + 1) - 64;
+  if (const int turns = LastTurns(opponent, square)) return 2 * (discs - turns) - 64;
   return FinalScore(mover, opponent);
 }
 
@@ -274,13 +320,12 @@ int EndgameSolver::LastTwo(std::uint64_t mover, std::uint64_t opponent, int alph
 }
 
 int EndgameSolver::Shallow(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta,
-                           int empties) {
+                           int empties, std::uint64_t odd) {
   ++nodes_;
   // Few empty squares: trying each of them costs less than generating the
   // moves, and a square with no opponent disc next to it is no move at all.
   // Odd quadrants first, and in each group the squares next to a corner last.
   const std::uint64_t empty = ~(mover | opponent);
-  const std::uint64_t odd = OddQuadrants(empty);
   int best = -65;
   for (std::uint64_t part : {empty & odd & kFirstSquares, empty & odd & ~kFirstSquares,
                              empty & ~odd & kFirstSquares, empty & ~odd & ~kFirstSquares}) {
@@ -297,7 +342,7 @@ int EndgameSolver::Shallow(std::uint64_t mover, std::uint64_t opponent, int alph
         v = -LastTwo(nextMover, nextOpponent, -beta, -alpha, LowestSquare(rest),
                      63 - __builtin_clzll(rest));
       } else {
-        v = -Shallow(nextMover, nextOpponent, -beta, -alpha, empties - 1);
+        v = -Shallow(nextMover, nextOpponent, -beta, -alpha, empties - 1, odd ^ kQuadrantOf.of[s]);
       }
       if (v > best) {
         best = v;
@@ -308,7 +353,7 @@ int EndgameSolver::Shallow(std::uint64_t mover, std::uint64_t opponent, int alph
   }
   if (best > -65) return best;
   if (!LegalMoves(opponent, mover)) return FinalScore(mover, opponent);
-  return -Shallow(opponent, mover, -beta, -alpha, empties);
+  return -Shallow(opponent, mover, -beta, -alpha, empties, odd);
 }
 
 int EndgameSolver::Deep(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta,
@@ -353,7 +398,8 @@ int EndgameSolver::Deep(std::uint64_t mover, std::uint64_t opponent, int alpha, 
     const std::uint64_t nextOpponent = mover | list[i].flips | (1ULL << list[i].square);
     auto search = [&](int a, int b) {
       return empties - 1 > kShallowEmpties ? -Deep(nextMover, nextOpponent, -b, -a, empties - 1)
-                                           : -Shallow(nextMover, nextOpponent, -b, -a, empties - 1);
+                                           : -Shallow(nextMover, nextOpponent, -b, -a, empties - 1,
+                                                      OddQuadrants(~(nextMover | nextOpponent)));
     };
     int v;
     if (i == 0) {
@@ -379,7 +425,7 @@ int EndgameSolver::Root(const BitBoard& b, int alpha, int beta) {
   const std::uint64_t m = b.mover, o = b.opponent;
   const int empties = EmptyCount(b);
   if (empties > kShallowEmpties) return Deep(m, o, alpha, beta, empties);
-  if (empties >= 3) return Shallow(m, o, alpha, beta, empties);
+  if (empties >= 3) return Shallow(m, o, alpha, beta, empties, OddQuadrants(~(m | o)));
   const std::uint64_t empty = ~(m | o);
   if (empties == 2)
     return LastTwo(m, o, alpha, beta, LowestSquare(empty), 63 - __builtin_clzll(empty));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bitboard.h"
+#include "largepages.h"
 
 // What the judge found for one position.
 struct Judgement {
@@ -62,7 +63,9 @@ class EndgameSolver {
   // The exact result by null-window tests, starting at guess.
   int Mtd(const BitBoard& b, int guess);
   int Deep(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta, int empties);
-  int Shallow(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta, int empties);
+  // odd: the squares of the quadrants holding an odd number of empty squares.
+  int Shallow(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta, int empties,
+              std::uint64_t odd);
   int LastTwo(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta, int a, int b);
   int LastOne(std::uint64_t mover, std::uint64_t opponent, int square);
   const Entry* Probe(std::uint64_t mover, std::uint64_t opponent) const;
@@ -70,7 +73,7 @@ class EndgameSolver {
              int score, int move);
   std::size_t Slot(std::uint64_t mover, std::uint64_t opponent) const;
 
-  std::vector<Entry> table_;
+  std::vector<Entry, LargePageAllocator<Entry>> table_;
   std::uint64_t mask_;
   std::uint64_t nodes_ = 0;
 };
