@@ -9,6 +9,7 @@
 #include <exception>
 #include <new>
 
+#include "ui/SoundDevices.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   // A save past the file-size limit must fail with a message (EFBIG), not
   // end the program and lose the game in progress.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Before the first thread: the sound server is asked in a child process.
+  StartSoundOutputQuery();
   // The layout is in pixels and is not scaled to the screen's density.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);

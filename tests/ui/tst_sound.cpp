@@ -29,6 +29,7 @@
 #include "soundcheck.h"
 #include "ui/ClickPlayer.h"
 #include "ui/Controls.h"
+#include "ui/MediaBackend.h"
 #include "ui/Unit1.h"
 #include "ui/WaveFile.h"
 #include "xsession.h"
