@@ -7,8 +7,10 @@
 #include <QTranslator>
 #include <csignal>
 #include <exception>
+#include <memory>
 #include <new>
 
+#include "ui/FontPreload.h"
 #include "ui/SoundDevices.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -22,7 +24,9 @@ int main(int argc, char** argv) {
   StartSoundOutputQuery();
   // The layout is in pixels and is not scaled to the screen's density.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  FontPreload fonts;  // beside the connection to the display
   QApplication app(argc, argv);
+  fonts.Wait();
   QApplication::setApplicationName(QStringLiteral("Ranvel"));
   QApplication::setFont(JapaneseFont(12));
   // The whole interface is Japanese whatever the system's language, so the
@@ -34,13 +38,19 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&toolkitTexts);
   try {
     TForm1 form1;  // the main window: closing it ends the program
-    TForm2 form2;
-    TForm3 form3(form1.game());
-    // The help window and the editor don't keep the program running once
-    // the main window has closed.
-    form2.setAttribute(Qt::WA_QuitOnClose, false);
-    form3.setAttribute(Qt::WA_QuitOnClose, false);
-    form1.SetForms(&form2, &form3);
+    // The help window and the editor are hidden at start-up: they are built
+    // once the main window has been painted.
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm3> form3;
+    QObject::connect(&form1, &TForm1::firstPainted, &form1, [&] {
+      form2 = std::make_unique<TForm2>();
+      form3 = std::make_unique<TForm3>(form1.game());
+      // They don't keep the program running once the main window has
+      // closed.
+      form2->setAttribute(Qt::WA_QuitOnClose, false);
+      form3->setAttribute(Qt::WA_QuitOnClose, false);
+      form1.SetForms(form2.get(), form3.get());
+    });
     form1.show();
     return QApplication::exec();
   } catch (const std::exception& e) {
