@@ -102,9 +102,7 @@ QString TForm1::SoundFilePath() {
 void TForm1::CreateControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Ranvel"));
-  // From a pixmap: an icon made from a file name lets the image reader probe
-  // the file with every image format plugin, loading them all.
-  setWindowIcon(QIcon(QPixmap(QStringLiteral(":/ranvel.xpm"))));
+  setWindowIcon(QIcon(QStringLiteral(":/ranvel.xpm")));
   // Minimise and close, no maximise; the size is fixed.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
