@@ -10,6 +10,7 @@
 #include "diagram.h"
 #include "errors.h"
 #include "game/files.h"
+#include "jsontext.h"
 #include "levels.h"
 #include "match.h"
 #include "notation.h"
@@ -51,13 +52,13 @@ std::string ReadFileOrFail(const std::string& path) {
 }
 
 // The position itself: one mark per cell.
-std::string BoardDiagram(const GameState& st) {
-  return Diagram(1, 0, [&](int s) { return std::string(Mark(st.Board[s])); });
+std::string BoardDiagram(const int board[64]) {
+  return Diagram(1, 0, [&](int s) { return std::string(Mark(board[s])); });
 }
 
-std::string Counts(const GameState& st) {
-  return std::string("● black ") + std::to_string(st.Scores[Black]) + "   ○ white " +
-         std::to_string(st.Scores[White]) + "\n";
+std::string Counts(const int scores[3]) {
+  return std::string("● black ") + std::to_string(scores[Black]) + "   ○ white " +
+         std::to_string(scores[White]) + "\n";
 }
 
 // What follows a loaded game: a log with no records is the user's turn,
@@ -67,10 +68,9 @@ Outlook OutlookAfter(const Playthrough& game, const GameSource& source) {
   return OutlookOf(game, game.Records() == 0 && source.humanColor ? source.humanColor : Black);
 }
 
-std::string Situation(const Playthrough& game, const Outlook& o) {
-  const GameState& st = game.State();
+std::string Situation(const int scores[3], const Outlook& o) {
   if (o.over) {
-    const int b = st.Scores[Black], w = st.Scores[White];
+    const int b = scores[Black], w = scores[White];
     const std::string score = std::to_string(std::max(b, w)) + "-" + std::to_string(std::min(b, w));
     if (b == w) return "Game over: a draw, " + score + ".\n";
     return "Game over: " + ColourName(b > w ? Black : White) + " wins " + score + ".\n";
@@ -81,24 +81,122 @@ std::string Situation(const Playthrough& game, const Outlook& o) {
   return text + ".\n";
 }
 
-}  // namespace
+// The position after a game and what each level asked about makes of it.
+struct LevelsJudgement {
+  int board[64];
+  int scores[3];
+  Outlook outlook;
+  // (level, its view), in level order; the views are empty when the game is over.
+  std::vector<std::pair<int, LevelView>> levels;
+};
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+// level -1 = all four.
+LevelsJudgement JudgeLevels(const std::string& gameArg, int level, const int weights[64]) {
+  Playthrough game;
+  const GameSource source = LoadGame(gameArg, game);
+  const GameState& st = game.State();
+  LevelsJudgement j;
+  std::copy(st.Board, st.Board + 64, j.board);
+  std::copy(st.Scores, st.Scores + 3, j.scores);
+  j.outlook = OutlookAfter(game, source);
+  for (int lv = level < 0 ? 0 : level; lv <= (level < 0 ? 3 : level); ++lv)
+    j.levels.emplace_back(lv, j.outlook.over ? LevelView{}
+                                             : ViewOfLevel(st.Board, j.outlook.toMove, lv, weights));
+  return j;
 }
+
+std::string LevelsJson(const LevelsJudgement& j) {
+  JsonArray levels;
+  for (const auto& [lv, view] : j.levels) {
+    JsonObject values;
+    for (const auto& [s, v] : view.values) values.Add(SquareName(s), v);
+    JsonArray choices;
+    for (int s : view.choices) choices.Add(SquareName(s));
+    levels.Add(JsonObject()
+                   .Add("level", lv)
+                   .Add("name", kLevelNames[lv])
+                   .Add("values", values)
+                   .Add("choices", choices));
+  }
+  const JsonValue toMove = j.outlook.over ? JsonValue(nullptr) : ColourName(j.outlook.toMove);
+  return JsonObject().Add("to_move", toMove).Add("levels", levels).Text() + "\n";
+}
+
+std::string LevelsText(const LevelsJudgement& j) {
+  const Outlook& o = j.outlook;
+  std::string text = BoardDiagram(j.board) + Counts(j.scores) + Situation(j.scores, o);
+  if (o.over) return text;
+  for (const auto& [lv, view] : j.levels) {
+    text += "\n" + LevelLabel(lv) + " for " + ColourName(o.toMove) + "\n";
+    // Each legal square shows its value, right-aligned; a "*" after the value
+    // marks the squares the level chooses among.
+    std::string core[64];
+    int digits = 1;
+    for (const auto& [s, v] : view.values) {
+      core[s] = std::to_string(v);
+      digits = std::max(digits, static_cast<int>(core[s].size()));
+    }
+    bool chosen[64] = {};
+    for (int s : view.choices) chosen[s] = true;
+    text += Diagram(digits + 1, digits - 1, [&](int s) {
+      const bool number = !core[s].empty();
+      const int shown = number ? static_cast<int>(core[s].size()) : 1;
+      return std::string(digits - shown, ' ') + (number ? core[s] : Mark(j.board[s])) +
+             (chosen[s] ? "*" : " ");
+    });
+    text += "Chooses among: ";
+    if (view.choices.empty()) text += "(none: it passes)";
+    for (size_t i = 0; i < view.choices.size(); ++i) {
+      if (i) text += ' ';
+      text += SquareName(view.choices[i]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// Discs at the end of a game, averaged over the match.
+double AverageDiscs(const MatchSide& side, int games) {
+  return static_cast<double>(side.discs) / games;
+}
+
+std::string MatchJson(const MatchResult& r) {
+  auto side = [&](const MatchSide& s) {
+    return JsonObject()
+        .Add("level", s.level)
+        .Add("name", kLevelNames[s.level])
+        .Add("wins", s.wins)
+        .Add("draws", s.draws)
+        .Add("losses", s.losses)
+        .Add("average_discs", Rounded(AverageDiscs(s, r.games), 2));
+  };
+  return JsonObject()
+             .Add("games", r.games)
+             .Add("seed", r.seed)
+             .Add("black", side(r.black))
+             .Add("white", side(r.white))
+             .Text() +
+         "\n";
+}
+
+std::string MatchText(const MatchResult& r) {
+  std::string text = "Black " + LevelLabel(r.black.level) + " against white " +
+                     LevelLabel(r.white.level) + ", " + std::to_string(r.games) + " games, seed " +
+                     std::to_string(r.seed) + "\n";
+  char line[160];
+  std::snprintf(line, sizeof line, "%8s%6s%7s%8s%15s\n", "", "wins", "draws", "losses",
+                "average discs");
+  text += line;
+  for (const MatchSide* s : {&r.black, &r.white}) {
+    // The labels are padded by hand: a disc mark is three bytes wide in UTF-8.
+    std::snprintf(line, sizeof line, "%6d%7d%8d%15.2f\n", s->wins, s->draws, s->losses,
+                  AverageDiscs(*s, r.games));
+    text += std::string(s == &r.black ? "● black" : "○ white") + " " + line;
+  }
+  return text;
+}
+
+}  // namespace
 
 bool IsFileArgument(const std::string& arg) {
   if (arg.find('/') != std::string::npos) return true;
@@ -147,9 +245,9 @@ std::string ShowCommand(const std::string& gameArg) {
   Playthrough game;
   const GameSource source = LoadGame(gameArg, game);
   const GameState& st = game.State();
-  std::string text = BoardDiagram(st);
-  text += Counts(st);
-  text += Situation(game, OutlookAfter(game, source));
+  std::string text = BoardDiagram(st.Board);
+  text += Counts(st.Scores);
+  text += Situation(st.Scores, OutlookAfter(game, source));
   std::string reason;
   const std::optional<std::string> transcript = TranscriptOf(game, &reason);
   text += "Transcript: " + (transcript ? *transcript : "(none: " + reason + ")") + "\n";
@@ -159,68 +257,8 @@ std::string ShowCommand(const std::string& gameArg) {
 }
 
 std::string ValuesCommand(const std::string& gameArg, int level, const int weights[64], bool json) {
-  Playthrough game;
-  const GameSource source = LoadGame(gameArg, game);
-  const GameState& st = game.State();
-  const Outlook o = OutlookAfter(game, source);
-  const int first = level < 0 ? 0 : level, last = level < 0 ? 3 : level;
-  std::string text;
-  if (json) {
-    text = "{\"to_move\": ";
-    text += o.over ? "null" : JsonString(ColourName(o.toMove));
-    text += ", \"levels\": [";
-  } else {
-    text = BoardDiagram(st);
-    text += Counts(st) + Situation(game, o);
-  }
-  for (int lv = first; lv <= last; ++lv) {
-    LevelView view;
-    if (!o.over) view = ViewOfLevel(st.Board, o.toMove, lv, weights);
-    if (json) {
-      if (lv > first) text += ", ";
-      text += "{\"level\": " + std::to_string(lv) + ", \"name\": " + JsonString(kLevelNames[lv]) +
-              ", \"values\": {";
-      for (size_t i = 0; i < view.values.size(); ++i) {
-        if (i) text += ", ";
-        text += JsonString(SquareName(view.values[i].first)) + ": " +
-                std::to_string(view.values[i].second);
-      }
-      text += "}, \"choices\": [";
-      for (size_t i = 0; i < view.choices.size(); ++i) {
-        if (i) text += ", ";
-        text += JsonString(SquareName(view.choices[i]));
-      }
-      text += "]}";
-      continue;
-    }
-    if (o.over) continue;
-    text += "\n" + LevelLabel(lv) + " for " + ColourName(o.toMove) + "\n";
-    // Each legal square shows its value, right-aligned; a "*" after the value
-    // marks the squares the level chooses among.
-    std::string core[64];
-    int digits = 1;
-    for (const auto& [s, v] : view.values) {
-      core[s] = std::to_string(v);
-      digits = std::max(digits, static_cast<int>(core[s].size()));
-    }
-    bool chosen[64] = {};
-    for (int s : view.choices) chosen[s] = true;
-    text += Diagram(digits + 1, digits - 1, [&](int s) {
-      const bool number = !core[s].empty();
-      const int shown = number ? static_cast<int>(core[s].size()) : 1;
-      return std::string(digits - shown, ' ') + (number ? core[s] : Mark(st.Board[s])) +
-             (chosen[s] ? "*" : " ");
-    });
-    text += "Chooses among: ";
-    if (view.choices.empty()) text += "(none: it passes)";
-    for (size_t i = 0; i < view.choices.size(); ++i) {
-      if (i) text += ' ';
-      text += SquareName(view.choices[i]);
-    }
-    text += '\n';
-  }
-  if (json) text += "]}\n";
-  return text;
+  const LevelsJudgement j = JudgeLevels(gameArg, level, weights);
+  return json ? LevelsJson(j) : LevelsText(j);
 }
 
 std::string ConvertCommand(const std::string& gameArg, bool toLog, int human) {
@@ -266,34 +304,5 @@ std::string MatchCommand(int blackLevel, int whiteLevel, int games, std::uint64_
   std::function<void(int)> progress;
   if (showProgress) progress = [&bar](int done) { bar.Update(done); };
   const MatchResult r = RunMatch(blackLevel, whiteLevel, games, seed, weights, progress);
-  auto average = [&](const MatchSide& side) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(side.discs) / r.games);
-    return std::string(buf);
-  };
-  if (json) {
-    auto side = [&](const MatchSide& s) {
-      return "{\"level\": " + std::to_string(s.level) +
-             ", \"name\": " + JsonString(kLevelNames[s.level]) +
-             ", \"wins\": " + std::to_string(s.wins) + ", \"draws\": " + std::to_string(s.draws) +
-             ", \"losses\": " + std::to_string(s.losses) + ", \"average_discs\": " + average(s) +
-             "}";
-    };
-    return "{\"games\": " + std::to_string(r.games) + ", \"seed\": " + std::to_string(seed) +
-           ", \"black\": " + side(r.black) + ", \"white\": " + side(r.white) + "}\n";
-  }
-  std::string text = "Black " + LevelLabel(blackLevel) + " against white " +
-                     LevelLabel(whiteLevel) + ", " + std::to_string(games) + " games, seed " +
-                     std::to_string(seed) + "\n";
-  char line[160];
-  std::snprintf(line, sizeof line, "%8s%6s%7s%8s%15s\n", "", "wins", "draws", "losses",
-                "average discs");
-  text += line;
-  for (const MatchSide* s : {&r.black, &r.white}) {
-    // The labels are padded by hand: a disc mark is three bytes wide in UTF-8.
-    std::snprintf(line, sizeof line, "%6d%7d%8d%15s\n", s->wins, s->draws, s->losses,
-                  average(*s).c_str());
-    text += std::string(s == &r.black ? "● black" : "○ white") + " " + line;
-  }
-  return text;
+  return json ? MatchJson(r) : MatchText(r);
 }

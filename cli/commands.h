@@ -8,9 +8,6 @@
 
 #include "playthrough.h"
 
-// s as a JSON string literal, quotes included; control characters escaped.
-std::string JsonString(const std::string& s);
-
 // GAME arguments: a .log file when the argument ends in ".log" (any case),
 // contains a "/", or names an existing file; otherwise a transcript.
 bool IsFileArgument(const std::string& arg);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "commands.h"
+#include "jsontext.h"
 
 namespace {
 
@@ -12,11 +12,15 @@ std::string Points(int halfPoints) {
   return std::to_string(halfPoints / 2) + (halfPoints % 2 ? ".5" : "");
 }
 
-// Average discs ahead per game, two decimals; sign: "+" in front of a gain.
-std::string AverageDifference(const Standing& s, bool sign) {
+// Average discs ahead per game.
+double AverageDifference(const Standing& s) {
+  return static_cast<double>(s.discDifference) / std::max(1, s.games);
+}
+
+// The average difference with two decimals; sign: "+" in front of a gain.
+std::string AverageDifferenceText(const Standing& s, bool sign) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, sign ? "%+.2f" : "%.2f",
-                static_cast<double>(s.discDifference) / std::max(1, s.games));
+  std::snprintf(buf, sizeof buf, sign ? "%+.2f" : "%.2f", AverageDifference(s));
   return buf;
 }
 
@@ -192,7 +196,7 @@ std::string LeagueText(const TournamentResult& r) {
   text += "rank  " + PadRight("name", nameWidth) + "  " + buf;
   for (const Standing& s : r.standings) {
     std::snprintf(buf, sizeof buf, "%6s%7d%7d%8d%17s\n", Points(s.halfPoints).c_str(), s.wins,
-                  s.draws, s.losses, AverageDifference(s, true).c_str());
+                  s.draws, s.losses, AverageDifferenceText(s, true).c_str());
     char rank[16];
     std::snprintf(rank, sizeof rank, "%4d  ", s.rank);
     text += rank + PadRight(r.players[s.player].name, nameWidth) + "  " + buf;
@@ -201,26 +205,31 @@ std::string LeagueText(const TournamentResult& r) {
 }
 
 std::string LeagueJson(const TournamentResult& r) {
-  std::string json = "{\"games_per_pairing\": " + std::to_string(r.gamesPerPairing) +
-                     ", \"seed\": " + std::to_string(r.seed) + ", \"standings\": [";
-  for (size_t i = 0; i < r.standings.size(); ++i) {
-    const Standing& s = r.standings[i];
-    json += std::string(i ? ", " : "") + "{\"rank\": " + std::to_string(s.rank) +
-            ", \"name\": " + JsonString(r.players[s.player].name) +
-            ", \"points\": " + Points(s.halfPoints) + ", \"wins\": " + std::to_string(s.wins) +
-            ", \"draws\": " + std::to_string(s.draws) +
-            ", \"losses\": " + std::to_string(s.losses) +
-            ", \"disc_difference\": " + AverageDifference(s, false) + "}";
-  }
-  json += "], \"pairings\": [";
-  for (size_t i = 0; i < r.pairings.size(); ++i) {
-    const Pairing& p = r.pairings[i];
-    json += std::string(i ? ", " : "") + "{\"black\": " + JsonString(r.players[p.black].name) +
-            ", \"white\": " + JsonString(r.players[p.white].name) +
-            ", \"wins\": " + std::to_string(p.wins) + ", \"draws\": " + std::to_string(p.draws) +
-            ", \"losses\": " + std::to_string(p.losses) + "}";
-  }
-  return json + "]}\n";
+  JsonArray standings;
+  for (const Standing& s : r.standings)
+    standings.Add(JsonObject()
+                      .Add("rank", s.rank)
+                      .Add("name", r.players[s.player].name)
+                      .Add("points", s.halfPoints / 2.0)
+                      .Add("wins", s.wins)
+                      .Add("draws", s.draws)
+                      .Add("losses", s.losses)
+                      .Add("disc_difference", Rounded(AverageDifference(s), 2)));
+  JsonArray pairings;
+  for (const Pairing& p : r.pairings)
+    pairings.Add(JsonObject()
+                     .Add("black", r.players[p.black].name)
+                     .Add("white", r.players[p.white].name)
+                     .Add("wins", p.wins)
+                     .Add("draws", p.draws)
+                     .Add("losses", p.losses));
+  return JsonObject()
+             .Add("games_per_pairing", r.gamesPerPairing)
+             .Add("seed", r.seed)
+             .Add("standings", standings)
+             .Add("pairings", pairings)
+             .Text() +
+         "\n";
 }
 
 std::string LeagueCsv(const TournamentResult& r) {
@@ -231,7 +240,7 @@ std::string LeagueCsv(const TournamentResult& r) {
   for (const Standing& s : r.standings) {
     csv += std::to_string(s.rank) + "," + CsvField(r.players[s.player].name, true) + "," +
            Points(s.halfPoints) + "," + std::to_string(s.wins) + "," + std::to_string(s.draws) +
-           "," + std::to_string(s.losses) + "," + AverageDifference(s, false);
+           "," + std::to_string(s.losses) + "," + AverageDifferenceText(s, false);
     for (const Standing& o : r.standings)
       csv += ',' + (o.player == s.player ? std::string()
                                          : Points(r.HalfPointsAgainst(s.player, o.player)));
@@ -258,7 +267,7 @@ std::string LeagueHtml(const TournamentResult& r) {
          Html(r.players[s.player].name) + "</td><td class=\"n\">" + HalfPointsText(s.halfPoints) +
          "</td><td class=\"n\">" + std::to_string(s.wins) + "</td><td class=\"n\">" +
          std::to_string(s.draws) + "</td><td class=\"n\">" + std::to_string(s.losses) +
-         "</td><td class=\"n\">" + AverageDifference(s, true) + "</td></tr>\n";
+         "</td><td class=\"n\">" + AverageDifferenceText(s, true) + "</td></tr>\n";
   h += "</table>\n";
 
   h += "<h2>Cross table</h2>\n<p>Points of the player on the left against the player whose "

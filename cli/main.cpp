@@ -276,9 +276,11 @@ int LevelOf(const std::string& what, const std::string& s, bool allowAll) {
   for (int level = 0; level < LevelCount; ++level)
     if (s == kLevelNames[level]) return level;
   long long v = 0;
-  if (ParseInteger(s, v) == NumberStatus::NotNumber)
-    FailUsage(what + " \"" + s + "\" is not a level: 0-3, 初心者, 一級, 初段, 名人" +
-              (allowAll ? " or all" : ""));
+  if (ParseInteger(s, v) == NumberStatus::NotNumber) {
+    std::string choices = "0-" + std::to_string(LevelCount - 1);
+    for (const char* name : kLevelNames) choices += std::string(", ") + name;
+    FailUsage(what + " \"" + s + "\" is not a level: " + choices + (allowAll ? " or all" : ""));
+  }
   return static_cast<int>(NumberIn(what, s, 0, LevelCount - 1));
 }
 

@@ -33,6 +33,7 @@ MatchResult RunMatch(int blackLevel, int whiteLevel, int games, std::uint64_t se
                      const int weights[64], const std::function<void(int)>& progress) {
   MatchResult result;
   result.games = games;
+  result.seed = seed;
   result.black.level = blackLevel;
   result.white.level = whiteLevel;
   Playthrough game(/*keepLog=*/false);

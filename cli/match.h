@@ -35,6 +35,7 @@ struct MatchSide {
 
 struct MatchResult {
   int games = 0;
+  std::uint64_t seed = 0;  // the match's seed
   MatchSide black;
   MatchSide white;
 };

@@ -13,11 +13,14 @@
 
 namespace {
 
-// Writes and closes f; false with errno set when any of it fails.
+// Writes and closes f; false with errno set when any of it fails. A device
+// or pipe that can't be synchronised (fsync gives EINVAL, e.g. /dev/null)
+// has taken the text once it is flushed.
 bool WriteAndClose(FILE* f, const std::string& text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   const int writeErrno = errno;
-  const bool flushed = written && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+  const bool flushed =
+      written && std::fflush(f) == 0 && (fsync(fileno(f)) == 0 || errno == EINVAL);
   const int flushErrno = errno;
   const bool closed = std::fclose(f) == 0;
   if (!written)

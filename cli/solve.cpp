@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "diagram.h"
 #include "errors.h"
+#include "jsontext.h"
 #include "notation.h"
 
 std::string Signed(int v) { return v > 0 ? "+" + std::to_string(v) : std::to_string(v); }
@@ -102,73 +103,86 @@ class ProgressLine {
   std::thread ticker_;
 };
 
-}  // namespace
+// A position solved exactly, as the solve command reports it.
+struct Solution {
+  int board[64];
+  int colour;   // the side to move; Black when the game is over
+  int empties;  // empty squares
+  Judgement j;  // when j.gameOver, j.score is colour's final disc difference
+  double seconds;
+};
 
-std::string SolveCommand(const std::string& gameArg, const std::string& positionText,
-                         int maxEmpties, bool json, bool showProgress) {
-  int board[64], colour = Black;
+Solution Solve(const std::string& gameArg, const std::string& positionText, int maxEmpties,
+               bool showProgress) {
+  Solution r;
+  r.colour = Black;
   bool over = false;
   if (!positionText.empty()) {
-    ParsePosition(positionText, board, &colour);
+    ParsePosition(positionText, r.board, &r.colour);
   } else {
     Playthrough game;
     LoadGame(gameArg, game);
-    std::copy(game.State().Board, game.State().Board + 64, board);
+    std::copy(game.State().Board, game.State().Board + 64, r.board);
     const Outlook o = OutlookOf(game);
     over = o.over;
-    colour = over ? Black : o.toMove;
+    r.colour = over ? Black : o.toMove;
   }
-  const BitBoard b = BitBoardOf(board, colour);
-  const int empties = EmptyCount(b);
-  if (empties > maxEmpties && !over)
-    FailInput("the position has " + std::to_string(empties) +
+  const BitBoard b = BitBoardOf(r.board, r.colour);
+  r.empties = EmptyCount(b);
+  if (r.empties > maxEmpties && !over)
+    FailInput("the position has " + std::to_string(r.empties) +
               " empty squares, more than the limit of " + std::to_string(maxEmpties) +
               ": an exact solution could take hours (raise it with --max-empties N)");
 
   EndgameSolver solver;
   ProgressLine progress(showProgress);
-  Judgement j;
   if (over) {
-    j.gameOver = true;
-    j.score = FinalScore(b.mover, b.opponent);
+    r.j.gameOver = true;
+    r.j.score = FinalScore(b.mover, b.opponent);
   } else {
-    j = solver.Judge(b, true, ProgressLine::Update, &progress);
+    r.j = solver.Judge(b, true, ProgressLine::Update, &progress);
   }
   progress.Stop();
-  const double seconds = progress.Seconds();
-  over = j.gameOver;
-
-  std::string text;
-  if (json) {
-    char secs[32];
-    std::snprintf(secs, sizeof secs, "%.3f", seconds);
-    text = "{\"to_move\": " + (over ? std::string("null") : "\"" + ColourName(colour) + "\"") +
-           ", \"empties\": " + std::to_string(empties) + ", \"moves\": {";
-    bool first = true;
-    for (int s = 0; s < 64; ++s) {
-      if (!((j.moves >> s) & 1)) continue;
-      text += (first ? "\"" : ", \"") + SquareName(s) + "\": " + std::to_string(j.value[s]);
-      first = false;
-    }
-    text += "}, \"best\": [";
-    first = true;
-    for (int s = 0; s < 64; ++s) {
-      if (!((j.best >> s) & 1)) continue;
-      text += (first ? "\"" : ", \"") + SquareName(s) + "\"";
-      first = false;
-    }
-    text += "], \"score\": " + std::to_string(j.score) + ", \"nodes\": " + std::to_string(j.nodes) +
-            ", \"seconds\": " + secs + "}\n";
-    return text;
+  r.seconds = progress.Seconds();
+  // A finished game is told from Black's side, whichever side a position
+  // named to move.
+  if (r.j.gameOver && r.colour == White) {
+    r.colour = Black;
+    r.j.score = -r.j.score;
   }
+  return r;
+}
+
+std::string SolutionJson(const Solution& r) {
+  JsonObject moves;
+  JsonArray best;
+  for (int s = 0; s < 64; ++s) {
+    if ((r.j.moves >> s) & 1) moves.Add(SquareName(s), r.j.value[s]);
+    if ((r.j.best >> s) & 1) best.Add(SquareName(s));
+  }
+  return JsonObject()
+             .Add("to_move", r.j.gameOver ? JsonValue(nullptr) : ColourName(r.colour))
+             .Add("empties", r.empties)
+             .Add("moves", moves)
+             .Add("best", best)
+             .Add("score", r.j.score)
+             .Add("nodes", r.j.nodes)
+             .Add("seconds", Rounded(r.seconds, 3))
+             .Text() +
+         "\n";
+}
+
+std::string SolutionText(const Solution& r) {
+  const Judgement& j = r.j;
+  const int colour = r.colour;
   // Each legal square shows its exact result, right-aligned; "*" marks the best.
-  text = Diagram(4, 2, [&](int s) {
-    if (!((j.moves >> s) & 1)) return std::string("  ") + Mark(board[s]) + " ";
+  std::string text = Diagram(4, 2, [&](int s) {
+    if (!((j.moves >> s) & 1)) return std::string("  ") + Mark(r.board[s]) + " ";
     std::string v = Signed(j.value[s]);
     return std::string(3 - v.size(), ' ') + v + ((j.best >> s) & 1 ? "*" : " ");
   });
-  text += std::to_string(empties) + " empty squares. ";
-  if (over) {
+  text += std::to_string(r.empties) + " empty squares. ";
+  if (j.gameOver) {
     const int diff = j.score;
     return text + "The game is over: " +
            (diff == 0 ? std::string("a draw.\n")
@@ -190,6 +204,14 @@ std::string SolveCommand(const std::string& gameArg, const std::string& position
   }
   char line[96];
   std::snprintf(line, sizeof line, "%llu positions searched in %.2f s\n",
-                static_cast<unsigned long long>(j.nodes), seconds);
+                static_cast<unsigned long long>(j.nodes), r.seconds);
   return text + line;
+}
+
+}  // namespace
+
+std::string SolveCommand(const std::string& gameArg, const std::string& positionText,
+                         int maxEmpties, bool json, bool showProgress) {
+  const Solution r = Solve(gameArg, positionText, maxEmpties, showProgress);
+  return json ? SolutionJson(r) : SolutionText(r);
 }

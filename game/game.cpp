@@ -11,14 +11,7 @@ Game::Game(GameView& view, RandomSource& rnd) : view_(view), rnd_(rnd) {}
 
 namespace {
 
-// The square under board pixel (x, y), or -1 when the point lies outside the
-// 8 x 8 cells. The mouse-up and mouse-move of a drag that started on the
-// board can come from anywhere; a point right of the last column would
-// otherwise name a square of the next row.
-int SquareAt(int x, int y, int cellSize) {
-  if (cellSize <= 0 || x < 0 || y < 0 || x >= 8 * cellSize || y >= 8 * cellSize) return -1;
-  return (y / cellSize) * 8 + x / cellSize;
-}
+bool OnBoard(int square) { return square >= 0 && square < 64; }
 
 // History holds records 1..MaxMoveNumber. Play cannot get there: the game
 // ends when the user's pass is followed by the computer's, so every user
@@ -51,41 +44,33 @@ void Game::NewGame() {
   view_.PutPicture(28, Piece::black);
   view_.SetScoreLabels(2, 2);
   view_.ClearLog();
-  view_.SetTurnMarker(90, false);
-  view_.SetEnabled(Control::Button5, true);
-  view_.SetEnabled(Control::Button1, false);
-  view_.SetEnabled(Control::Button3, false);
-  view_.SetEnabled(Control::Button4, false);
+  view_.ShowTurnState(TurnState::Idle, false);
   view_.ClearColourPictures();
 }
 
 void Game::Button5Click() {
   finishedLog_.clear();  // a new game: the save icon no longer offers the old one
-  view_.SetEnabled(Control::Button5, false);
-  view_.SetEnabled(Control::Button1, true);
-  view_.SetEnabled(Control::Button3, true);
-  view_.SetEnabled(Control::Button4, true);
-  if (view_.MessageBox("先に行きますか？", "始めましょう", MB_YESNO) == IDYES) {
+  view_.ShowTurnState(TurnState::Starting, false);
+  if (view_.MessageBox("先に行きますか？", "始めましょう", MessageKind::Question) == Answer::Yes) {
     view_.SetColourPictures(Piece::b, Piece::w);
     st.ActiveColor = Black;
-    view_.SetTurnMarker(4, false);
+    view_.ShowTurnState(TurnState::UserTurn, false);
     st.HumanColor = Black;
     st.ComputerColor = White;
     if (view_.HintChecked()) ShowHints();
   } else {
     view_.SetColourPictures(Piece::w, Piece::b);
     st.ActiveColor = 0;
-    view_.SetTurnMarker(180, false);
+    view_.ShowTurnState(TurnState::ComputerFirst, false);
     st.HumanColor = White;
     st.ComputerColor = Black;
     ComputerTurn();
   }
 }
 
-void Game::select(int x, int y) {
+void Game::select(int square) {
   if (st.ActiveColor != st.HumanColor) return;
-  const int square = SquareAt(x, y, CellSize);
-  if (square < 0) return;
+  if (!OnBoard(square)) return;
   if (!IsLegalMove(st.Board, st.HumanColor, square)) return;
   if (EndIfHistoryFull(*this)) return;
   RecordMove(st, st.HumanColor, square);
@@ -100,7 +85,7 @@ void Game::select(int x, int y) {
 
 void Game::ComputerTurn() {
   if (view_.HintChecked()) HideHints();
-  view_.SetTurnMarker(182, true);  // painted before the choice blocks painting
+  view_.ShowTurnState(TurnState::ComputerTurn, true);  // painted before the choice blocks painting
   view_.SetCursor(Cursor::HourGlass);
   if (EndIfHistoryFull(*this)) {
     view_.SetCursor(Cursor::Arrow);
@@ -117,20 +102,20 @@ void Game::ComputerTurn() {
     // The hint pause: the computer's values and its choice stay on the board
     // until the user closes the box.
     if (square < NoMove) view_.DrawChoiceCircle(square);
-    view_.MessageBox("わかりましたか？", "得点を表示します", MB_OK);
+    view_.MessageBox("わかりましたか？", "得点を表示します", MessageKind::Plain);
     HideHints();
   }
   PlayRecord(st.ComputerColor);
   st.ActiveColor = st.HumanColor;
   if (view_.HintChecked()) ShowHints();
   view_.SetCursor(Cursor::Arrow);
-  view_.SetTurnMarker(4, false);
+  view_.ShowTurnState(TurnState::UserTurn, false);
   if (CheckGameOver() == 1) EndGame();
 }
 
 void Game::Button3Click() {
   if (HasLegalMove(st.Board, st.HumanColor)) {
-    view_.MessageBox("まだ手はあります！", "パスできません", MB_OK | MB_ICONERROR);
+    view_.MessageBox("まだ手はあります！", "パスできません", MessageKind::Error);
     return;
   }
   if (EndIfHistoryFull(*this)) return;
@@ -187,11 +172,11 @@ void Game::ComboBox1Change(int itemIndex) {
   if (st.ActiveColor != 0 && st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
 }
 
-void Game::think(int x, int y) {
-  const int square = SquareAt(x, y, CellSize);
-  const bool legal = square >= 0 && IsLegalMove(st.Board, st.HumanColor, square);
-  view_.SetCursor(legal ? Cursor::Arrow : Cursor::No);
+bool Game::UserMayPlace(int square) const {
+  return OnBoard(square) && IsLegalMove(st.Board, st.HumanColor, square);
 }
+
+void Game::think(int square) { view_.SetCursor(UserMayPlace(square) ? Cursor::Arrow : Cursor::No); }
 
 void Game::carrow() { view_.SetCursor(Cursor::Arrow); }
 
@@ -206,11 +191,11 @@ void Game::ShowFinalResult() {
   const int h = st.Scores[st.HumanColor];
   const int c = st.Scores[st.ComputerColor];
   if (h > c)
-    view_.MessageBox("あなたの勝ち", "まいった", MB_OK | MB_ICONINFORMATION);
+    view_.MessageBox("あなたの勝ち", "まいった", MessageKind::Info);
   else if (h == c)
-    view_.MessageBox("引き分け", "なかなかやるな", MB_OK | MB_ICONWARNING);
+    view_.MessageBox("引き分け", "なかなかやるな", MessageKind::Warning);
   else
-    view_.MessageBox("コンピュータの勝ち", "まいったか", MB_OK | MB_ICONERROR);
+    view_.MessageBox("コンピュータの勝ち", "まいったか", MessageKind::Error);
 }
 
 void Game::EndGame() {

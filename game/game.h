@@ -16,8 +16,7 @@ class Game {
   // the window's construction runs ResetWeights and NewGame at its own steps.
   Game(GameView& view, RandomSource& rnd);
 
-  GameState st;       // Board, History, MoveNumber, ..., Level, Weights
-  int CellSize = 25;  // side of a board cell in pixels, set by the board view
+  GameState st;  // Board, History, MoveNumber, ..., Level, Weights
 
   // --- playback ---
   // Appends "<MoveNumber> : <mark> <text>" to the log list.
@@ -34,8 +33,10 @@ class Game {
 
   // --- turn flow ---
   void NewGame();
-  void Button5Click();        // "開始"
-  void select(int x, int y);  // mouse-up on the board, board pixels
+  void Button5Click();  // "開始"
+  // Mouse-up on the board: square is the one under the pointer, or -1 when
+  // the pointer is off the board (a drag that started on it ends anywhere).
+  void select(int square);
   void ComputerTurn();
   void Button3Click();    // "パス"
   void Button1Click();    // "待った"
@@ -45,13 +46,16 @@ class Game {
   void ShowHints();
   void HideHints();
   void ComboBox1Change(int itemIndex);  // 0..3
-  void think(int x, int y);             // mouse-move over the board
+  void think(int square);               // mouse-move over the board; square as select's
   void carrow();                        // mouse-move over the window background
   int CheckGameOver();                  // 1 when over (result shown), else 0
   void ShowFinalResult();
   // Ends the game whose result box has been closed: keeps its records as the
   // last finished game, then NewGame (the idle state).
   void EndGame();
+  // think's rule, also the keyboard's focus frame: true on a square of the
+  // board where the user's colour may place a disc, whoever's turn it is.
+  bool UserMayPlace(int square) const;
 
   // The weight editor's refresh after "ｾｯﾄ" and "初期値": ShowHints during the
   // user's turn while hints are on; nothing otherwise.

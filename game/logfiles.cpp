@@ -17,7 +17,7 @@ void Game::SpeedButton2Click() {
   const FileFailure failure = WriteFileSafely(path, text);
   if (failure)
     view_.MessageBox("ログを保存できませんでした。\n" + JapaneseText(failure), "Ranvel",
-                     MB_OK | MB_ICONERROR);
+                     MessageKind::Error);
 }
 
 void Game::SpeedButton1Click() {
@@ -29,13 +29,13 @@ void Game::SpeedButton1Click() {
   // leaves the game, the log list and the controls as they were.
   if (!file.ok()) {
     view_.MessageBox("ログを読み込めませんでした。\n" + JapaneseText(file.failure), "Ranvel",
-                     MB_OK | MB_ICONERROR);
+                     MessageKind::Error);
     return;
   }
   const GameLogResult result = ParseGameLog(file.bytes);
   if (!result.ok()) {
     view_.MessageBox("正しい対戦ログではありません。\n" + result.error, "Ranvel",
-                     MB_OK | MB_ICONERROR);
+                     MessageKind::Error);
     return;
   }
   const GameLog& log = result.log;
@@ -43,10 +43,7 @@ void Game::SpeedButton1Click() {
   NewGame();
   st.HumanColor = log.HumanColor;
   st.ComputerColor = log.ComputerColor();
-  view_.SetEnabled(Control::Button5, false);
-  view_.SetEnabled(Control::Button1, true);
-  view_.SetEnabled(Control::Button3, true);
-  view_.SetEnabled(Control::Button4, true);
+  view_.ShowTurnState(TurnState::Starting, false);
   if (st.HumanColor == Black)
     view_.SetColourPictures(Piece::b, Piece::w);
   else
@@ -62,5 +59,5 @@ void Game::SpeedButton1Click() {
   }
   st.ActiveColor = st.HumanColor;
   if (view_.HintChecked()) ShowHints();
-  view_.SetTurnMarker(4, false);
+  view_.ShowTurnState(TurnState::UserTurn, false);
 }

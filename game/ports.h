@@ -15,19 +15,31 @@ enum class Piece { green, white, black, wb, bw, h, w, b };
 // The application-wide mouse cursor.
 enum class Cursor { Arrow, No, HourGlass };
 
-// Message box flags and answers, with the values of the Windows API they are
-// named after.
-inline constexpr int MB_OK = 0x0;
-inline constexpr int MB_YESNO = 0x4;
-inline constexpr int MB_ICONERROR = 0x10;
-inline constexpr int MB_ICONWARNING = 0x30;
-inline constexpr int MB_ICONINFORMATION = 0x40;
-inline constexpr int IDOK = 1;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+// Where the game stands, as far as the window shows it: the turn marker's
+// place and which game buttons can be clicked. The window decides how each
+// state looks.
+enum class TurnState {
+  Idle,           // no game runs: only "開始" can be clicked
+  Starting,       // a game begins (the first-move question is open, or a loaded
+                  // log replays): "パス", "待った", "リセット" can be clicked, no
+                  // turn is shown yet
+  UserTurn,       // the user moves
+  ComputerFirst,  // the computer will make the game's first move
+  ComputerTurn,   // the computer chooses and plays its move
+};
 
-// The game-flow controls of the main window. Texts are UTF-8.
-enum class Control { Button5, Button1, Button3, Button4 };
+// What a message box tells the user, which sets its icon and buttons.
+enum class MessageKind {
+  Plain,     // OK, no icon
+  Info,      // OK, information icon
+  Warning,   // OK, warning icon
+  Error,     // OK, error icon
+  Question,  // Yes (the default) and No, no icon
+};
+
+// The button that closed a message box. A question closed any other way
+// (Escape, the title bar) answers No.
+enum class Answer { Ok, Yes, No };
 
 class GameView : public HintSink {
  public:
@@ -50,10 +62,10 @@ class GameView : public HintSink {
   virtual void SetScoreLabels(int label1, int label2) = 0;  // Label1, Label2
   virtual void AddLogItem(const std::string& line) = 0;     // end of LogBox
   virtual void ClearLog() = 0;
-  // Shape2's Left; repaintNow repaints the marker at once (before a long
-  // computation that blocks painting).
-  virtual void SetTurnMarker(int left, bool repaintNow) = 0;
-  virtual void SetEnabled(Control control, bool enabled) = 0;
+  // Shows the state with the turn marker and the game buttons; repaintNow
+  // repaints the marker at once (before a long computation that blocks
+  // painting).
+  virtual void ShowTurnState(TurnState state, bool repaintNow) = 0;
   // Image2 and Image3: the user's and the computer's colour pictures (Piece::w
   // or Piece::b), or cleared.
   virtual void SetColourPictures(Piece user, Piece computer) = 0;
@@ -67,8 +79,9 @@ class GameView : public HintSink {
   virtual void PlayClick() = 0;
 
   // --- dialogs ---
-  // A modal message box; returns IDOK, IDYES or IDNO.
-  virtual int MessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+  // A modal message box; returns the button that closed it.
+  virtual Answer MessageBox(const std::string& text, const std::string& caption,
+                            MessageKind kind) = 0;
   // The main window's SaveDialog1 / OpenDialog1 for game logs; an empty
   // result means the user cancelled.
   virtual std::string AskSaveLogPath() = 0;
@@ -90,16 +103,15 @@ class NullGameView : public GameView {
   void SetScoreLabels(int, int) override {}
   void AddLogItem(const std::string&) override {}
   void ClearLog() override {}
-  void SetTurnMarker(int, bool) override {}
-  void SetEnabled(Control, bool) override {}
+  void ShowTurnState(TurnState, bool) override {}
   void SetColourPictures(Piece, Piece) override {}
   void ClearColourPictures() override {}
   bool HintChecked() override { return false; }
   void SetCursor(Cursor) override {}
   void CloseMainWindow() override {}
   void PlayClick() override {}
-  int MessageBox(const std::string&, const std::string&, int flags) override {
-    return (flags & MB_YESNO) ? IDYES : IDOK;
+  Answer MessageBox(const std::string&, const std::string&, MessageKind kind) override {
+    return kind == MessageKind::Question ? Answer::Yes : Answer::Ok;
   }
   std::string AskSaveLogPath() override { return {}; }
   std::string AskOpenLogPath() override { return {}; }

@@ -2,11 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QToolButton>
-#include <stdexcept>
-
-#include "ui/MediaBackend.h"
 
 // --- TShape ---
 
@@ -47,6 +42,11 @@ QImage& TImage::canvas() {
   if (picture_.isNull()) {
     picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::white);
+    // 96 dots per inch, the layout's own, whatever the screen's density:
+    // text drawn on it in points has the same pixels at every scale.
+    constexpr int kDotsPerMeter = 3780;
+    picture_.setDotsPerMeterX(kDotsPerMeter);
+    picture_.setDotsPerMeterY(kDotsPerMeter);
   }
   return picture_;
 }
@@ -54,6 +54,9 @@ QImage& TImage::canvas() {
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter p(this);
+  // Enlarged by a scaled screen pixel for pixel (nearest neighbour), never
+  // smoothed.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(0, 0, picture_);
 }
 
@@ -78,148 +81,3 @@ QSize ItemHeightDelegate::sizeHint(const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
   return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height_);
 }
-
-// --- CellLabel ---
-
-CellLabel::CellLabel(const QString& text, Qt::Orientation orientation, int cellSize,
-                     QWidget* parent)
-    : QWidget(parent), text_(text), orientation_(orientation), cellSize_(cellSize) {}
-
-void CellLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(palette().color(QPalette::WindowText));
-  const QStringList words = text_.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  for (int i = 0; i < words.size(); ++i) {
-    const QRect cell = orientation_ == Qt::Horizontal ? QRect(i * cellSize_, 0, cellSize_, height())
-                                                      : QRect(0, i * cellSize_, width(), cellSize_);
-    p.drawText(cell, Qt::AlignCenter, words[i]);
-  }
-}
-
-// --- TMediaPlayer ---
-
-namespace {
-
-// A button picture, 16 x 16, drawn in ink (the record button's dot in red
-// unless greyed).
-QPixmap PlayerGlyph(int index, const QColor& ink) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(ink);
-  auto triangle = [&](qreal x, bool right) {
-    QPainterPath path;
-    if (right) {
-      path.moveTo(x, 3);
-      path.lineTo(x + 5, 8);
-      path.lineTo(x, 13);
-    } else {
-      path.moveTo(x + 5, 3);
-      path.lineTo(x, 8);
-      path.lineTo(x + 5, 13);
-    }
-    path.closeSubpath();
-    p.drawPath(path);
-  };
-  switch (index) {
-    case 0:  // play
-      triangle(5, true);
-      break;
-    case 1:  // pause
-      p.drawRect(4, 3, 3, 10);
-      p.drawRect(9, 3, 3, 10);
-      break;
-    case 2:  // stop
-      p.drawRect(4, 4, 8, 8);
-      break;
-    case 3:  // next
-      triangle(2, true);
-      triangle(7, true);
-      p.drawRect(12, 3, 2, 10);
-      break;
-    case 4:  // previous
-      p.drawRect(2, 3, 2, 10);
-      triangle(4, false);
-      triangle(9, false);
-      break;
-    case 5:  // step
-      triangle(5, true);
-      p.drawRect(11, 3, 2, 10);
-      break;
-    case 6:  // back
-      p.drawRect(3, 3, 2, 10);
-      triangle(6, false);
-      break;
-    case 7:  // record
-      if (ink == Qt::black) p.setBrush(QColor(255, 0, 0));
-      p.drawEllipse(QRectF(4, 4, 8, 8));
-      break;
-    case 8: {  // eject
-      QPainterPath path;
-      path.moveTo(8, 3);
-      path.lineTo(13, 9);
-      path.lineTo(3, 9);
-      path.closeSubpath();
-      p.drawPath(path);
-      p.drawRect(3, 11, 10, 2);
-      break;
-    }
-  }
-  p.end();
-  return pm;
-}
-
-// Black glyphs on an active button, light grey ones on an inactive button.
-QIcon PlayerIcon(int index) {
-  QIcon icon(PlayerGlyph(index, Qt::black));
-  icon.addPixmap(PlayerGlyph(index, QColor(160, 160, 160)), QIcon::Disabled);
-  return icon;
-}
-
-}  // namespace
-
-TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {
-  static const char* const names[kButtonCount] = {
-      "btPlay", "btPause", "btStop", "btNext", "btPrev", "btStep", "btBack", "btRecord", "btEject"};
-  static const char* const tips[kButtonCount] = {"再生",     "一時停止", "停止", "次へ",    "前へ",
-                                                 "コマ送り", "コマ戻し", "録音", "取り出し"};
-  constexpr int kButtonWidth = 28;
-  for (int i = 0; i < kButtonCount; ++i) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(names[i]));
-    b->setToolTip(QString::fromUtf8(tips[i]));
-    b->setIcon(PlayerIcon(i));
-    b->setIconSize(QSize(16, 16));
-    b->setGeometry(i * kButtonWidth, 0, kButtonWidth, 25);
-    b->setFocusPolicy(Qt::TabFocus);
-    b->setEnabled(false);
-    buttons_[i] = b;
-  }
-}
-
-void TMediaPlayer::Open(int timeoutMs) {
-  QString error;
-  if (!media_ && !(media_ = LoadMediaBackend(&error)))
-    throw std::runtime_error(QStringLiteral("「%1」を再生できません（%2）。")
-                                 .arg(fileName_, MediaErrorText(error))
-                                 .toStdString());
-  if (!player_) {
-    player_ = media_->createPlayer(this);
-    connect(buttons_[0], &QToolButton::clicked, this, &TMediaPlayer::Play);
-    connect(buttons_[1], &QToolButton::clicked, this, [this] { media_->pause(*player_); });
-    connect(buttons_[2], &QToolButton::clicked, this, [this] { media_->stop(*player_); });
-  }
-  error = media_->open(*player_, fileName_, timeoutMs);
-  if (!error.isEmpty())
-    throw std::runtime_error(
-        QStringLiteral("「%1」を再生できません（%2）。").arg(fileName_, error).toStdString());
-  open_ = true;
-  // A wave file can be played, paused and stopped; it has no tracks to skip
-  // to, no frames to step through, nothing to record into and no medium to
-  // eject.
-  for (int i = 0; i < 3; ++i) buttons_[i]->setEnabled(true);
-}
-
-void TMediaPlayer::Play() { media_->play(*player_, fileName_); }

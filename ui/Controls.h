@@ -1,15 +1,11 @@
 // The main window's own kinds of control: shapes, pictures with a drawing
-// surface, and the media player bar.
+// surface, its check box style and list rows.
 #pragma once
 
 #include <QImage>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QWidget>
-
-class QMediaPlayer;
-struct MediaBackend;
-class QToolButton;
 
 // A filled shape with a one-pixel black outline.
 class TShape : public QWidget {
@@ -34,7 +30,8 @@ class TShape : public QWidget {
 // A picture shown at the control's top-left corner at its natural size,
 // clipped to the control; transparent pixels show what lies beneath. The
 // picture doubles as the drawing surface (canvas()): drawing on it shows at
-// the next paint, or at once after a repaint().
+// the next paint, or at once after a repaint(). It has the pixels of the
+// layout: on a screen scaled k times each is shown as a k x k square.
 class TImage : public QWidget {
   Q_OBJECT
 
@@ -83,60 +80,4 @@ class ItemHeightDelegate : public QStyledItemDelegate {
 
  private:
   int height_;
-};
-
-// A label whose blank-separated words stand one per board cell: across the
-// columns (the column letters above the board) or down the rows (the row
-// numbers beside it), each centred in its cell. text() keeps the label's
-// text as it was given, blanks included.
-class CellLabel : public QWidget {
-  Q_OBJECT
-
- public:
-  CellLabel(const QString& text, Qt::Orientation orientation, int cellSize,
-            QWidget* parent = nullptr);
-  QString text() const { return text_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString text_;
-  Qt::Orientation orientation_;
-  int cellSize_;
-};
-
-// The media player bar: nine buttons (play, pause, stop, next, previous,
-// step, back, record, eject) over a media player for one sound file. Open()
-// loads the file; the buttons the player can serve for it (play, pause,
-// stop) are enabled only once it has loaded, the others stay inactive.
-class TMediaPlayer : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TMediaPlayer(QWidget* parent = nullptr);
-
-  void setFileName(const QString& fileName) { fileName_ = fileName; }
-  QString fileName() const { return fileName_; }
-  // Loads the media system (MediaBackend.h) and the file, and waits (at most
-  // timeoutMs, taking no user input) until the media system has either
-  // loaded it or given up. Throws std::runtime_error with a Japanese message
-  // naming the file and the media system's error text, or "原因不明のエラー"
-  // when it gives none.
-  void Open(int timeoutMs = 10000);
-  bool isOpen() const { return open_; }
-  // The play button: plays the file from where it stands, from its start
-  // when stopped.
-  void Play();
-  QMediaPlayer* player() const { return player_; }
-  QToolButton* button(int index) const { return buttons_[index]; }
-
-  static constexpr int kButtonCount = 9;
-
- private:
-  QString fileName_;
-  bool open_ = false;
-  const MediaBackend* media_ = nullptr;
-  QMediaPlayer* player_ = nullptr;
-  QToolButton* buttons_[kButtonCount] = {};
 };

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,11 +24,16 @@
 #include <stdexcept>
 
 #include "ai/weights.h"
+#include "ui/Accessibility.h"
 #include "ui/BoxPlacement.h"
 #include "ui/ClickPlayer.h"
 #include "ui/Controls.h"
+#include "ui/KeyboardPlay.h"
+#include "ui/MediaPlayer.h"
 #include "ui/SoundDevices.h"
 #include "ui/WaveFile.h"
+#include "widgets/CellLabel.h"
+#include "widgets/PixelIcon.h"
 
 namespace {
 
@@ -59,13 +65,58 @@ QImage LoadPicture(const QString& name) {
 
 struct LabelLook {
   QColor text;
-  int pixels;
-  bool bold;
-  bool italic;
-  Qt::Alignment align;
-  QColor background;  // invalid: transparent
-  bool wordWrap;
+  int pixels = 12;  // the character height
+  bool bold = false;
+  bool italic = false;
+  Qt::Alignment align = Qt::AlignLeft;
+  QColor background = {};  // invalid: transparent
+  bool wordWrap = false;
 };
+
+// True when row i of a table holds the enum value i and the last row holds
+// last: the table can be indexed by the enum.
+template <typename Row, size_t N, typename Enum>
+constexpr bool IndexedBy(const Row (&rows)[N], Enum Row::*key, Enum last) {
+  for (size_t i = 0; i < N; ++i)
+    if (static_cast<size_t>(rows[i].*key) != i) return false;
+  return static_cast<size_t>(last) == N - 1;
+}
+
+// How the window shows each turn state: the turn marker's Left (its Top
+// stays 8) and which buttons can be clicked, "開始" alone or the game's
+// "パス", "待った" and "リセット". Rows in the order of TurnState.
+struct TurnLook {
+  TurnState state;
+  int markerLeft;
+  bool gameButtons;
+};
+constexpr TurnLook kTurnLooks[] = {
+    // Inside the score panel, which hides the marker.
+    {.state = TurnState::Idle, .markerLeft = 90, .gameButtons = false},
+    {.state = TurnState::Starting, .markerLeft = 90, .gameButtons = true},
+    // Behind "YOU".
+    {.state = TurnState::UserTurn, .markerLeft = 4, .gameButtons = true},
+    // Behind "COMPUTER" (Label8's Left is 172).
+    {.state = TurnState::ComputerFirst, .markerLeft = 180, .gameButtons = true},
+    {.state = TurnState::ComputerTurn, .markerLeft = 182, .gameButtons = true},
+};
+static_assert(IndexedBy(kTurnLooks, &TurnLook::state, TurnState::ComputerTurn));
+
+// The icon and buttons of each kind of message box. Rows in the order of
+// MessageKind.
+struct BoxLook {
+  MessageKind kind;
+  QMessageBox::Icon icon;
+  bool yesNo;  // Yes and No, else OK
+};
+constexpr BoxLook kBoxLooks[] = {
+    {.kind = MessageKind::Plain, .icon = QMessageBox::NoIcon, .yesNo = false},
+    {.kind = MessageKind::Info, .icon = QMessageBox::Information, .yesNo = false},
+    {.kind = MessageKind::Warning, .icon = QMessageBox::Warning, .yesNo = false},
+    {.kind = MessageKind::Error, .icon = QMessageBox::Critical, .yesNo = false},
+    {.kind = MessageKind::Question, .icon = QMessageBox::NoIcon, .yesNo = true},
+};
+static_assert(IndexedBy(kBoxLooks, &BoxLook::kind, MessageKind::Question));
 
 }  // namespace
 
@@ -90,7 +141,10 @@ void TForm1::SetForms(QWidget* form2, QWidget* form3) {
   form3_ = form3;
   // The help window and the editor carry the game's icon too.
   for (QWidget* form : {form2, form3})
-    if (form) form->setWindowIcon(windowIcon());
+    if (form) {
+      form->setWindowIcon(windowIcon());
+      NameControls(form);
+    }
 }
 
 QString TForm1::SoundFilePath() {
@@ -139,8 +193,9 @@ void TForm1::CreateControls() {
   const QColor windowText = palette().color(QPalette::WindowText);
 
   // Top strip.
-  Label7 = label(this, "Label7", {0, 12, 33, 17}, QStringLiteral("YOU"),
-                 {clWhite, 13, true, false, Qt::AlignHCenter, {}, true});
+  Label7 = label(
+      this, "Label7", {0, 12, 33, 17}, QStringLiteral("YOU"),
+      {.text = clWhite, .pixels = 13, .bold = true, .align = Qt::AlignHCenter, .wordWrap = true});
   Shape2 = new TShape(TShape::Circle, clRed, this);
   Shape2->setObjectName(QStringLiteral("Shape2"));
   Shape2->setGeometry(92, 8, 25, 25);
@@ -149,16 +204,16 @@ void TForm1::CreateControls() {
   Shape1->setGeometry(32, 6, 137, 28);
   Image2 = image(this, "Image2", {40, 8, 25, 25});
   Label1 = label(this, "Label1", {68, 12, 21, 17}, QString(),
-                 {clBlue, 15, true, false, Qt::AlignHCenter, {}, false});
+                 {.text = clBlue, .pixels = 15, .bold = true, .align = Qt::AlignHCenter});
   Label4 = label(this, "Label4", {88, 16, 23, 12}, QStringLiteral("V.S."),
-                 {clRed, 12, true, true, Qt::AlignLeft, clLime, false});
+                 {.text = clRed, .pixels = 12, .bold = true, .italic = true, .background = clLime});
   Label2 = label(this, "Label2", {112, 12, 21, 17}, QString(),
-                 {clBlue, 15, true, false, Qt::AlignHCenter, {}, false});
+                 {.text = clBlue, .pixels = 15, .bold = true, .align = Qt::AlignHCenter});
   Image3 = image(this, "Image3", {136, 8, 25, 25});
   Label8 = label(this, "Label8", {172, 12, 81, 17}, QStringLiteral("COMPUTER"),
-                 {clWhite, 13, true, false, Qt::AlignLeft, {}, true});
+                 {.text = clWhite, .pixels = 13, .bold = true, .wordWrap = true});
   Label6 = label(this, "Label6", {272, 12, 36, 12}, QStringLiteral("レベル"),
-                 {clWhite, 12, true, false, Qt::AlignLeft, clTeal, false});
+                 {.text = clWhite, .pixels = 12, .bold = true, .background = clTeal});
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setGeometry(312, 8, 73, 20);
@@ -176,28 +231,31 @@ void TForm1::CreateControls() {
   ComboBox1->view()->installEventFilter(this);
 
   // Board area.
+  constexpr CellLabel::Cells boardCells{.first = 0, .pitch = 25, .extent = 25};
   Label3 = new CellLabel(QStringLiteral("   A    B    C    D    E     F    G    H"), Qt::Horizontal,
-                         25, this);
+                         boardCells, this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setGeometry(16, 34, 201, 11);
   SetColours(Label3, windowText, clWhite);
-  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, 25, this);
+  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, boardCells,
+                         this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(4, 48, 9, 201);
   SetColours(Label5, windowText, clWhite);
   Image1 = image(this, "Image1", {16, 48, 200, 200});
   Image1->setMouseTracking(true);
+  boardFocus_ = new BoardFocus(game_, Image1);
 
   // Log panel.
   Label9 = label(this, "Label9", {226, 32, 103, 19}, QStringLiteral(" 対戦ログ "),
-                 {clAqua, 12, true, false, Qt::AlignLeft, clTeal, false});
+                 {.text = clAqua, .pixels = 12, .bold = true, .background = clTeal});
   auto speedButton = [this](const char* name, QRect geometry, const QString& hint,
                             const QString& glyph) {
     auto* s = new QToolButton(this);
     s->setObjectName(QLatin1String(name));
     s->setGeometry(geometry);
     s->setToolTip(hint);
-    s->setIcon(QIcon(QPixmap(glyph)));
+    s->setIcon(PixelIcon(QPixmap(glyph)));
     s->setIconSize(QSize(16, 15));
     s->setFocusPolicy(Qt::NoFocus);
     return s;
@@ -208,7 +266,7 @@ void TForm1::CreateControls() {
                              QStringLiteral(":/logsave.xpm"));
   BitBtn1 = button(this, "BitBtn1", {368, 32, 17, 17}, QString());
   BitBtn1->setToolTip(QStringLiteral("ヘルプ"));
-  BitBtn1->setIcon(QIcon(QPixmap(QStringLiteral(":/help.xpm"))));
+  BitBtn1->setIcon(PixelIcon(QPixmap(QStringLiteral(":/help.xpm"))));
   BitBtn1->setIconSize(QSize(13, 13));
   LogBox = new QListWidget(this);
   LogBox->setObjectName(QStringLiteral("LogBox"));
@@ -251,7 +309,11 @@ void TForm1::CreateControls() {
 
   // Lower area.
   Button6 = button(this, "Button6", {128, 256, 129, 19}, QStringLiteral("初段の評価値表設定"));
-  const LabelLook caption{clBlack, 12, true, false, Qt::AlignHCenter, clYellow, false};
+  const LabelLook caption{.text = clBlack,
+                          .pixels = 12,
+                          .bold = true,
+                          .align = Qt::AlignHCenter,
+                          .background = clYellow};
   Label12 = label(this, "Label12", {8, 264, 97, 12}, QStringLiteral("コマのイメージ"), caption);
   TImage** small[8] = {&green, &white, &black, &wb, &bw, &h, &w, &b};
   TImage** large[8] = {&green1, &white1, &black1, &wb1, &bw1, &h1, &w1, &b1};
@@ -277,7 +339,7 @@ void TForm1::CreateControls() {
   Image4 = image(GroupBox1, "Image4", {72, 24, 25, 25});
   StartB = button(GroupBox1, "StartB", {8, 32, 41, 17}, QStringLiteral("Start"));
   Speed = label(GroupBox1, "Speed", {8, 80, 24, 12}, QStringLiteral("間隔"),
-                {clBlack, 12, false, false, Qt::AlignLeft, {}, false});
+                {.text = clBlack, .pixels = 12});
   TrackBar1 = new QSlider(Qt::Horizontal, GroupBox1);
   TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
   TrackBar1->setGeometry(32, 72, 81, 25);
@@ -288,14 +350,15 @@ void TForm1::CreateControls() {
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setTickInterval(1);
   Label10 = label(GroupBox1, "Label10", {40, 96, 77, 12}, QStringLiteral(" 50    500ms"),
-                  {clBlack, 12, true, false, Qt::AlignLeft, {}, false});
+                  {.text = clBlack, .pixels = 12, .bold = true});
 
   ArrangeStacking();
   SetTabOrder();
 
   // Events.
-  connect(Image1, &TImage::mouseMoved, this, [this](int x, int y) { game_.think(x, y); });
-  connect(Image1, &TImage::mouseReleased, this, [this](int x, int y) { game_.select(x, y); });
+  connect(Image1, &TImage::mouseMoved, this, [this](int x, int y) { game_.think(SquareAt(x, y)); });
+  connect(Image1, &TImage::mouseReleased, this,
+          [this](int x, int y) { game_.select(SquareAt(x, y)); });
   connect(Button5, &QPushButton::clicked, this, [this] { game_.Button5Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { game_.Button3Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { game_.Button1Click(); });
@@ -308,6 +371,8 @@ void TForm1::CreateControls() {
   connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
   connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+  NameControls(this);
+  AddButtonShortcuts(this);
 }
 
 void TForm1::ArrangeStacking() {
@@ -328,8 +393,8 @@ void TForm1::ArrangeStacking() {
 }
 
 void TForm1::SetTabOrder() {
-  QList<QWidget*> order = {LogBox,    Button1,   Button2, Button3,   Button4,
-                           CheckBox1, ComboBox1, Button5, CheckBox2, BitBtn1};
+  QList<QWidget*> order = {LogBox,    Button1,     Button2, Button3,   Button4, CheckBox1,
+                           ComboBox1, boardFocus_, Button5, CheckBox2, BitBtn1};
   for (int i = 0; i < TMediaPlayer::kButtonCount; ++i) order.append(MediaPlayer1->button(i));
   order.append({StartB, TrackBar1, Button6});
   for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
@@ -341,12 +406,12 @@ void TForm1::SetTabOrder() {
 void TForm1::FormCreate() { ResetWeights(game_.st.Weights); }
 
 void TForm1::SetUpBoardView() {
-  game_.CellSize = Image1->width() / 8;
+  CellSize = Image1->width() / 8;
   // Boards wider than 207 pixels use the large pictures.
   TImage* const* set = nullptr;
   TImage* const small[8] = {green, white, black, wb, bw, h, w, b};
   TImage* const large[8] = {green1, white1, black1, wb1, bw1, h1, w1, b1};
-  set = game_.CellSize > 25 ? large : small;
+  set = CellSize > 25 ? large : small;
   for (int i = 0; i < 8; ++i) PieceSet[i] = &set[i]->picture();
   SlideHome = Image3->pos();
 }
@@ -409,17 +474,29 @@ void TForm1::SetUpBoardCanvas() {
   canvasFont_.setBold(true);
   // Plain pixels, as the board's own pictures have.
   canvasFont_.setStyleStrategy(QFont::NoAntialias);
+  // The numbers are drawn on the board's own pixels, which a larger scale
+  // only enlarges. The toolkit stops hinting text on a scaled screen; these
+  // glyphs stay hinted as at scale 1, so they stay the same pixels.
+  canvasFont_.setHintingPreference(QFont::PreferVerticalHinting);
   canvasPen_ = clRed;
 }
 
 // --- board view ---
 
+int TForm1::SquareAt(int x, int y) const {
+  // A drag that started on the board ends anywhere: a point right of the last
+  // column would otherwise name a square of the next row.
+  if (CellSize <= 0 || x < 0 || y < 0 || x >= 8 * CellSize || y >= 8 * CellSize) return -1;
+  return (y / CellSize) * 8 + x / CellSize;
+}
+
 void TForm1::PutPicture(int square, Piece picture) {
-  const int cell = game_.CellSize;
+  const int cell = CellSize;
   QPainter p(&Image1->canvas());
   p.drawImage(Column(square) * cell, Row(square) * cell, PiecePicture(picture));
   p.end();
   Image1->update();
+  boardFocus_->noteCellDrawn(square);
 }
 
 void TForm1::DrawCellFrame(int square, Piece picture) {
@@ -452,7 +529,7 @@ void TForm1::DrawCell(int square, int colour) {
 }
 
 void TForm1::SlidePiece(int square) {
-  const int cell = game_.CellSize;
+  const int cell = CellSize;
   const int tx = Image1->x() + Column(square) * cell;
   const int ty = Image1->y() + Row(square) * cell;
   // Whole steps, computed once: the slide ends short of the cell by the
@@ -469,7 +546,7 @@ void TForm1::SlidePiece(int square) {
 }
 
 void TForm1::DrawHintNumber(int square, long long value) {
-  const int cell = game_.CellSize;
+  const int cell = CellSize;
   const QString text = QString::number(value);
   QPainter p(&Image1->canvas());
   p.setFont(canvasFont_);
@@ -480,10 +557,11 @@ void TForm1::DrawHintNumber(int square, long long value) {
   p.drawText(x, y + metrics.ascent(), text);  // (x, y) is the text's top-left corner
   p.end();
   Image1->update();
+  boardFocus_->noteHintNumber(square, value);
 }
 
 void TForm1::DrawChoiceCircle(int square) {
-  const int cell = game_.CellSize;
+  const int cell = CellSize;
   const int x = Column(square) * cell, y = Row(square) * cell;
   QPainter p(&Image1->canvas());
   p.setPen(QPen(canvasPen_, 1));
@@ -534,30 +612,17 @@ void TForm1::SetScoreLabels(int label1, int label2) {
 void TForm1::AddLogItem(const std::string& line) {
   // Appending neither scrolls the list nor changes its selection.
   LogBox->addItem(QString::fromStdString(line));
+  AnnounceLogLine(LogBox);
 }
 
 void TForm1::ClearLog() { LogBox->clear(); }
 
-void TForm1::SetTurnMarker(int left, bool repaintNow) {
-  Shape2->move(left, Shape2->y());
+void TForm1::ShowTurnState(TurnState state, bool repaintNow) {
+  const TurnLook& look = kTurnLooks[static_cast<int>(state)];
+  Shape2->move(look.markerLeft, Shape2->y());
+  Button5->setEnabled(!look.gameButtons);
+  for (QPushButton* button : {Button1, Button3, Button4}) button->setEnabled(look.gameButtons);
   if (repaintNow) pacer_->Repaint(Shape2);
-}
-
-void TForm1::SetEnabled(Control control, bool enabled) {
-  switch (control) {
-    case Control::Button5:
-      Button5->setEnabled(enabled);
-      break;
-    case Control::Button1:
-      Button1->setEnabled(enabled);
-      break;
-    case Control::Button3:
-      Button3->setEnabled(enabled);
-      break;
-    case Control::Button4:
-      Button4->setEnabled(enabled);
-      break;
-  }
 }
 
 void TForm1::SetColourPictures(Piece user, Piece computer) {
@@ -600,29 +665,13 @@ void TForm1::PlayClick() {
   if (CheckBox2->isChecked() && clickPlayer_) clickPlayer_->Play();  // restarts a playing click
 }
 
-int TForm1::MessageBox(const std::string& text, const std::string& caption, int flags) {
+Answer TForm1::MessageBox(const std::string& text, const std::string& caption, MessageKind kind) {
+  const BoxLook& look = kBoxLooks[static_cast<int>(kind)];
   QMessageBox box(this);
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));
-  switch (flags & 0xF0) {
-    case MB_ICONERROR:
-      box.setIcon(QMessageBox::Critical);
-      break;
-    case MB_ICONWARNING:
-      box.setIcon(QMessageBox::Warning);
-      break;
-    case MB_ICONINFORMATION:
-      box.setIcon(QMessageBox::Information);
-      break;
-    case 0x20:  // MB_ICONQUESTION
-      box.setIcon(QMessageBox::Question);
-      break;
-    default:
-      box.setIcon(QMessageBox::NoIcon);
-      break;
-  }
-  const bool yesNo = (flags & 0x0F) == MB_YESNO;
-  if (yesNo) {
+  box.setIcon(look.icon);
+  if (look.yesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
   } else {
@@ -633,11 +682,11 @@ int TForm1::MessageBox(const std::string& text, const std::string& caption, int 
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
-      return IDYES;
+      return Answer::Yes;
     case QMessageBox::No:
-      return IDNO;
+      return Answer::No;
     default:
-      return yesNo ? IDNO : IDOK;
+      return look.yesNo ? Answer::No : Answer::Ok;
   }
 }
 
@@ -721,6 +770,11 @@ bool TForm1::ComboBox1KeyDown(QEvent* event, QObject* watched) {
   // Escape only closes the open list, which changes nothing.
   const auto* key = static_cast<QKeyEvent*>(event);
   if (watched == ComboBox1->view() && key->key() == Qt::Key_Escape) return false;
+  // Tab and Shift+Tab move the focus on, as they do from every control.
+  const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  if (tab && watched != ComboBox1->view() &&
+      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
   return true;
 }
 

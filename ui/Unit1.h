@@ -10,10 +10,11 @@
 #include "ai/choose.h"
 #include "game/game.h"
 #include "game/ports.h"
-#include "ui/FileDialogs.h"
-#include "ui/Fonts.h"
 #include "ui/Pacer.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/Fonts.h"
 
+class BoardFocus;
 class CellLabel;
 class ClickPlayer;
 class QCheckBox;
@@ -75,15 +76,14 @@ class TForm1 : public QWidget, public GameView {
   void SetScoreLabels(int label1, int label2) override;
   void AddLogItem(const std::string& line) override;
   void ClearLog() override;
-  void SetTurnMarker(int left, bool repaintNow) override;
-  void SetEnabled(Control control, bool enabled) override;
+  void ShowTurnState(TurnState state, bool repaintNow) override;
   void SetColourPictures(Piece user, Piece computer) override;
   void ClearColourPictures() override;
   bool HintChecked() override;
   void SetCursor(Cursor cursor) override;
   void CloseMainWindow() override;
   void PlayClick() override;
-  int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+  Answer MessageBox(const std::string& text, const std::string& caption, MessageKind kind) override;
   std::string AskSaveLogPath() override;
   std::string AskOpenLogPath() override;
 
@@ -129,6 +129,9 @@ class TForm1 : public QWidget, public GameView {
   // Moves a box about to be shown beside the board, where it covers none of
   // the squares, inside the screen.
   void PlaceBesideBoard(QWidget& box);
+  // The square under board pixel (x, y), or -1 when the point lies outside
+  // the 8 x 8 cells.
+  int SquareAt(int x, int y) const;
   void DrawCellFrame(int square, Piece picture);
   void DrawDemoFrame(Piece picture);
 
@@ -140,6 +143,7 @@ class TForm1 : public QWidget, public GameView {
   QWidget* form3_ = nullptr;
 
   // Board view state.
+  int CellSize = 25;  // side of a board cell in pixels
   const QImage* PieceSet[8] = {};
   QPoint SlideHome;
   int AnimInterval = 250;
@@ -166,6 +170,7 @@ class TForm1 : public QWidget, public GameView {
   CellLabel* Label3 = nullptr;
   CellLabel* Label5 = nullptr;
   TImage* Image1 = nullptr;
+  BoardFocus* boardFocus_ = nullptr;  // the board's keyboard focus, over Image1
   QLabel* Label9 = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* SpeedButton2 = nullptr;

@@ -21,40 +21,13 @@
 #include "game/weightsfile.h"
 #include "resources/forms/diskette.xpm"
 #include "resources/forms/open_folder.xpm"
-#include "ui/Fonts.h"
+#include "widgets/CellLabel.h"
+#include "widgets/Fonts.h"
+#include "widgets/PixelIcon.h"
 
 namespace {
 
 constexpr int kCellSize = 24;  // a cell's inside, without its grid line
-
-// The column letters above the grid and the row numbers beside it. Their
-// texts space the labels out for one particular face; so that they line up
-// with the grid in every face, each letter or number of the text is drawn
-// centred on its own column or row. The row label is too narrow for more than
-// one number a line, so its text wraps into one number per grid row.
-class GridRulerLabel : public QLabel {
- public:
-  GridRulerLabel(const QString& text, Qt::Orientation orientation, QWidget* parent)
-      : QLabel(text, parent), orientation_(orientation) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QStringList marks = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (int i = 0; i < marks.size(); ++i) {
-      // 1 pixel of grid border, then a cell and its grid line per step.
-      const int start = 1 + i * (kCellSize + 1);
-      const QRect place = orientation_ == Qt::Horizontal ? QRect(start, 0, kCellSize, height())
-                                                         : QRect(0, start, width(), kCellSize);
-      painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, marks[i]);
-    }
-  }
-
- private:
-  Qt::Orientation orientation_;
-};
 
 // A decimal integer with an optional sign in the 32-bit signed range.
 bool ToInt32(const QString& text, int* value) {
@@ -95,9 +68,15 @@ class WeightCellDelegate : public QStyledItemDelegate {
     painter->setPen(Qt::black);
     painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
     if (index == form_->StringGrid1->currentIndex()) {
-      painter->setPen(QPen(QColor(0, 0, 128), 2));
-      painter->setBrush(Qt::NoBrush);
-      painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+      // Four bars on the cell's edge, its two outer left corner pixels
+      // open. Bars rather than a stroked outline: a scaled screen shows the
+      // same pixels enlarged, where an outline would be drawn anew.
+      const QRect cell = option.rect;
+      const QColor navy(0, 0, 128);
+      painter->fillRect(QRect(cell.left() + 1, cell.top(), cell.width() - 1, 2), navy);
+      painter->fillRect(QRect(cell.left() + 1, cell.bottom() - 1, cell.width() - 1, 2), navy);
+      painter->fillRect(QRect(cell.left(), cell.top() + 1, 2, cell.height() - 2), navy);
+      painter->fillRect(QRect(cell.right() - 1, cell.top(), 2, cell.height()), navy);
     }
     painter->restore();
   }
@@ -179,26 +158,26 @@ TForm3::TForm3(Game& game, QWidget* parent)
   white.setColor(QPalette::Window, Qt::white);
   white.setColor(QPalette::WindowText, Qt::black);
 
-  Label3 = new GridRulerLabel(QStringLiteral("   A    B    C    D    E     F    G    H"),
-                              Qt::Horizontal, this);
+  // The column letters and row numbers, each on its cell: one pixel of the
+  // grid's border, then a cell and its grid line per step.
+  constexpr CellLabel::Cells gridCells{.first = 1, .pitch = kCellSize + 1, .extent = kCellSize};
+  Label3 = new CellLabel(QStringLiteral("   A    B    C    D    E     F    G    H"), Qt::Horizontal,
+                         gridCells, this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setGeometry(16, 2, 201, 11);
   Label3->setPalette(white);
   Label3->setAutoFillBackground(true);
-  Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-  Label5 = new GridRulerLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, this);
+  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, gridCells, this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(4, 16, 9, 201);
   Label5->setPalette(white);
   Label5->setAutoFillBackground(true);
-  Label5->setAlignment(Qt::AlignCenter);
-  Label5->setWordWrap(true);
 
   SpeedButton1 = new QToolButton(this);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   SpeedButton1->setGeometry(2, 223, 18, 18);
-  SpeedButton1->setIcon(QPixmap(open_folder_xpm));
+  SpeedButton1->setIcon(PixelIcon(QPixmap(open_folder_xpm)));
   SpeedButton1->setIconSize(QSize(16, 15));
   SpeedButton1->setToolTip(QStringLiteral("評価表のロード"));
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
@@ -206,7 +185,7 @@ TForm3::TForm3(Game& game, QWidget* parent)
   SpeedButton2 = new QToolButton(this);
   SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
   SpeedButton2->setGeometry(26, 224, 18, 17);
-  SpeedButton2->setIcon(QPixmap(diskette_xpm));
+  SpeedButton2->setIcon(PixelIcon(QPixmap(diskette_xpm)));
   SpeedButton2->setIconSize(QSize(16, 15));
   SpeedButton2->setToolTip(QStringLiteral("評価表のセーブ"));
   SpeedButton2->setFocusPolicy(Qt::NoFocus);

@@ -8,11 +8,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 
+class CellLabel;
 class Game;
 class QEvent;
-class QLabel;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -53,8 +53,8 @@ class TForm3 : public QWidget {
   void SpeedButton1Click();  // load a .tbl file
   void SpeedButton2Click();  // save the weights to a .tbl file
 
-  QLabel* Label3;
-  QLabel* Label5;
+  CellLabel* Label3;
+  CellLabel* Label5;
   QToolButton* SpeedButton1;
   QToolButton* SpeedButton2;
   QTableWidget* StringGrid1;

@@ -15,6 +15,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "widgets/Fonts.h"
 
 int main(int argc, char** argv) {
   // A save past the file-size limit must fail with a message (EFBIG), not
@@ -22,8 +23,11 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // Before the first thread: the sound server is asked in a child process.
   StartSoundOutputQuery();
-  // The layout is in pixels and is not scaled to the screen's density.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // The layout is in pixels. On a dense screen it is enlarged by the
+  // desktop's scale rounded to a whole number (150 % and 200 % give 2), so
+  // that every pixel of the layout becomes a square of whole pixels; a
+  // QT_SCALE_FACTOR in the environment multiplies it.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   FontPreload fonts;  // beside the connection to the display
   QApplication app(argc, argv);
   fonts.Wait();

@@ -406,16 +406,20 @@ void TestCli::badInput_data() {
 
 void TestCli::numbersAccepted_data() {
   QTest::addColumn<QStringList>("args");
-  QTest::newRow("seed +5") << QStringList{"--seed", "+5"};
-  QTest::newRow("seed -0") << QStringList{"--seed", "-0"};
-  QTest::newRow("largest seed") << QStringList{"--seed", "18446744073709551615"};
-  QTest::newRow("games +2") << QStringList{"--games", "+2"};
-  QTest::newRow("level +1") << QStringList{"--white", "+1"};
+  QTest::addColumn<QByteArray>("seed");  // as the JSON must show it; empty: any
+  QTest::newRow("seed +5") << QStringList{"--seed", "+5"} << QByteArray("5");
+  QTest::newRow("seed -0") << QStringList{"--seed", "-0"} << QByteArray("0");
+  // Past what a double or a qint64 holds: still every digit.
+  QTest::newRow("largest seed") << QStringList{"--seed", "18446744073709551615"}
+                                << QByteArray("18446744073709551615");
+  QTest::newRow("games +2") << QStringList{"--games", "+2"} << QByteArray();
+  QTest::newRow("level +1") << QStringList{"--white", "+1"} << QByteArray();
 }
 
 // A sign is accepted alike by every number of the command line.
 void TestCli::numbersAccepted() {
   QFETCH(QStringList, args);
+  QFETCH(QByteArray, seed);
   QStringList all{"match", "--black", "0", "--games", "1", "--json"};
   if (!args.contains("--white"))
     all << "--white"
@@ -424,6 +428,7 @@ void TestCli::numbersAccepted() {
   const Run r = RunCli(all + args);
   QCOMPARE(r.status, 0);
   QVERIFY2(!r.out.isEmpty(), r.err.data());
+  if (!seed.isEmpty()) QVERIFY2(r.out.contains("\"seed\": " + seed + ","), r.out.data());
 }
 
 // Files a teacher or a hostile user may hand over: a Shift-JIS name, a pipe,

@@ -44,6 +44,7 @@ class TestEndgameCli : public QObject {
   void reviewMarksTheLosingMove();
   void reviewPicturesEveryTurn();
   void svgIsWellFormed();
+  void outputToNull();
   void badInput_data();
   void badInput();
 
@@ -88,6 +89,10 @@ void TestEndgameCli::solveFinishedAndPassing_data() {
   // Over with 44 empty squares: Black has 4 discs, White 16, so White wins
   // by 16 - 4 + 44 (no limit on empty squares for a finished game).
   QTest::newRow("finished early") << QStringList{kPassGame} << QJsonValue() << -56 << 0;
+  // Over (White has no discs), with White named to move: the score is still
+  // Black's, 60 discs and the 4 empty squares.
+  QTest::newRow("finished, white named")
+      << QStringList{"--position", QString(60, 'X') + "---- O"} << QJsonValue() << 64 << 0;
   // White has no move and passes; then Black plays the one empty square.
   QTest::newRow("side passes") << QStringList{"--position",
                                               QString(63, 'X').prepend('-').replace(1, 1, "O") +
@@ -237,9 +242,20 @@ void TestEndgameCli::badInput_data() {
   QTest::newRow("report into a missing folder")
       << QStringList{"review", "d3", "-o", "/nonexistent-ranvel/r.html"} << 1
       << "/nonexistent-ranvel/r.html: cannot write";
+  QTest::newRow("report onto a full device")
+      << QStringList{"review", "d3", "-o", "/dev/full"} << 1
+      << "/dev/full: cannot write: No space left on device";
   QTest::newRow("svg into a missing folder")
       << QStringList{"show", "d3", "--svg", "/nonexistent-ranvel/b.svg"} << 1
       << "/nonexistent-ranvel/b.svg: cannot write";
+}
+
+// A device that takes the text and can't be synchronised is a success.
+void TestEndgameCli::outputToNull() {
+  const Run svg = RunCli({"show", kPassGame, "--svg", "/dev/null"});
+  QVERIFY2(svg.status == 0, svg.err.data());
+  const Run report = RunCli({"review", "d3", "-o", "/dev/null"});
+  QVERIFY2(report.status == 0, report.err.data());
 }
 
 void TestEndgameCli::badInput() {

@@ -151,6 +151,7 @@ class TestTournament : public QObject {
   void refused_data();
   void refused();
   void warnings();
+  void jsonNames();
   void reports();
   void htmlInChromium();
 
@@ -387,6 +388,33 @@ void TestTournament::warnings() {
   for (const QJsonValue& v : standings) names << v.toObject()["name"].toString();
   names.sort();
   QCOMPARE(names, (QStringList{"alice", "alice", "carol"}));
+}
+
+// Names that JSON must escape, and names that no report can show as they
+// are: a control character and a Shift-JIS file name whose bytes are not
+// UTF-8 both become U+FFFD. The output still parses, with each name read back.
+void TestTournament::jsonNames() {
+  QVERIFY(!Write("names/say \"hi\\\".tbl", Table(0)).isEmpty());
+  QVERIFY(!Write("names/tab\there.tbl", Table(1)).isEmpty());
+  const QByteArray sjis = QFile::encodeName(dir_.filePath("names")) + "/\x91\xce.tbl";
+  FILE* raw = std::fopen(sjis.constData(), "wb");
+  QVERIFY(raw);
+  const QByteArray table = DefaultTable();
+  std::fwrite(table.constData(), 1, size_t(table.size()), raw);
+  std::fclose(raw);
+  // QProcess passes arguments as UTF-8; the shell's glob passes the raw bytes.
+  QProcess sh;
+  sh.setWorkingDirectory(dir_.filePath("names"));
+  sh.start("/bin/sh", {"-c", "\"$0\" tournament *.tbl --games 2 --seed 1 --json", RANVEL_CLI});
+  QVERIFY(sh.waitForFinished(60000));
+  ::unlink(sjis.constData());  // QTemporaryDir can't name it to remove it
+  QCOMPARE(sh.exitCode(), 0);
+  const QByteArray out = sh.readAllStandardOutput();
+  QJsonParseError error;
+  const QJsonObject o = QJsonDocument::fromJson(out, &error).object();
+  QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+  const QString bad(QChar::ReplacementCharacter);
+  QCOMPARE(StandingsByName(o).keys(), (QStringList{"say \"hi\\\"", "tab" + bad + "here", bad + bad}));
 }
 
 void TestTournament::reports() {

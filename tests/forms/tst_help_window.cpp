@@ -40,7 +40,7 @@ void TestHelpWindow::textHasItsPartsInOrder() {
   const QString text = form->Memo1->toPlainText();
   // Section by section: four levels, each with what its number means; the
   // start from the desktop menu; "パス" when no square is marked; the
-  // animation panel and the media bar.
+  // animation panel and the media bar; playing with keys and a screen reader.
   const QStringList parts{QStringLiteral("Ranvel"),
                           QStringLiteral("2004.9.3"),
                           QStringLiteral("０．はじめに"),
@@ -65,6 +65,10 @@ void TestHelpWindow::textHasItsPartsInOrder() {
                           QStringLiteral("「パス」"),
                           QStringLiteral("「アニメーション」"),
                           QStringLiteral("メディアバー"),
+                          QStringLiteral("キーボードだけ"),
+                          QStringLiteral("矢印キー"),
+                          QStringLiteral("P パス"),
+                          QStringLiteral("スクリーンリーダー"),
                           QStringLiteral("３．おわりに"),
                           QStringLiteral("【変更履歴】")};
   qsizetype at = 0;

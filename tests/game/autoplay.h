@@ -1,5 +1,5 @@
-// A scripted user for whole games: picks a random legal square through the
-// board's pixels, or passes when there is none.
+// A scripted user for whole games: picks a random legal square, or passes
+// when there is none.
 #pragma once
 
 #include <random>
@@ -33,7 +33,7 @@ inline bool PlayUserTurns(Game& g, FakeView& v, std::mt19937& user, int maxTurns
       g.Button3Click();
     } else {
       const int s = legal[std::uniform_int_distribution<int>(0, int(legal.size()) - 1)(user)];
-      g.select(CellX(s, g.CellSize), CellY(s, g.CellSize));
+      g.select(s);
     }
   }
   return ResultBoxes(v) != before;

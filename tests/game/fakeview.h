@@ -18,9 +18,15 @@ inline const char* PieceName(Piece p) {
   return names[static_cast<int>(p)];
 }
 
-inline const char* ControlName(Control c) {
-  static const char* const names[] = {"Button5", "Button1", "Button3", "Button4"};
-  return names[static_cast<int>(c)];
+inline const char* StateName(TurnState s) {
+  static const char* const names[] = {"Idle", "Starting", "UserTurn", "ComputerFirst",
+                                      "ComputerTurn"};
+  return names[static_cast<int>(s)];
+}
+
+inline const char* KindName(MessageKind k) {
+  static const char* const names[] = {"Plain", "Info", "Warning", "Error", "Question"};
+  return names[static_cast<int>(k)];
 }
 
 inline const char* CursorName(Cursor c) {
@@ -31,7 +37,7 @@ inline const char* CursorName(Cursor c) {
 struct MessageBoxCall {
   std::string text;
   std::string caption;
-  int flags = 0;
+  MessageKind kind = MessageKind::Plain;
 };
 
 class FakeView : public GameView {
@@ -46,8 +52,7 @@ class FakeView : public GameView {
   int circle = -1;  // square with the choice circle, -1 for none
   int label1 = 0, label2 = 0;
   std::vector<std::string> log;
-  int marker = 0;
-  bool enabled[4] = {false, false, false, false};
+  TurnState state = TurnState::Idle;
   bool hasPictures = false;
   Piece userPicture = Piece::green, computerPicture = Piece::green;
   Cursor cursor = Cursor::Arrow;
@@ -56,7 +61,7 @@ class FakeView : public GameView {
 
   // --- the script ---
   bool hints = false;
-  std::deque<int> answers;  // message box answers; empty: IDYES for MB_YESNO, else IDOK
+  std::deque<Answer> answers;  // message box answers; empty: Yes to a question, else OK
   std::string savePath, openPath;
   // Called at every message box before it is answered, and after every
   // SetScoreLabels (the moments when the game state is consistent).
@@ -102,13 +107,9 @@ class FakeView : public GameView {
     Add("ClearLog");
     log.clear();
   }
-  void SetTurnMarker(int left, bool repaintNow) override {
-    Add("SetTurnMarker " + std::to_string(left) + " " + std::to_string(repaintNow));
-    marker = left;
-  }
-  void SetEnabled(Control control, bool on) override {
-    Add(std::string("SetEnabled ") + ControlName(control) + " " + std::to_string(on));
-    enabled[static_cast<int>(control)] = on;
+  void ShowTurnState(TurnState s, bool repaintNow) override {
+    Add(std::string("ShowTurnState ") + StateName(s) + " " + std::to_string(repaintNow));
+    state = s;
   }
   void SetColourPictures(Piece user, Piece computer) override {
     Add(std::string("SetColourPictures ") + PieceName(user) + " " + PieceName(computer));
@@ -133,16 +134,17 @@ class FakeView : public GameView {
     Add("PlayClick");
     ++clicks;
   }
-  int MessageBox(const std::string& text, const std::string& caption, int flags) override {
-    Add("MessageBox " + text + "|" + caption + "|" + std::to_string(flags));
-    boxes.push_back({text, caption, flags});
+  Answer MessageBox(const std::string& text, const std::string& caption,
+                    MessageKind kind) override {
+    Add("MessageBox " + text + "|" + caption + "|" + KindName(kind));
+    boxes.push_back({text, caption, kind});
     if (onMessageBox) onMessageBox(boxes.back());
     if (!answers.empty()) {
-      const int a = answers.front();
+      const Answer a = answers.front();
       answers.pop_front();
       return a;
     }
-    return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
+    return kind == MessageKind::Question ? Answer::Yes : Answer::Ok;
   }
   std::string AskSaveLogPath() override {
     Add("AskSaveLogPath");
@@ -209,7 +211,3 @@ inline int DiscCount(const GameState& g) {
   for (int s = 0; s < 64; ++s) n += g.Board[s] != Empty;
   return n;
 }
-
-// The pixel at the centre of a square's cell.
-inline int CellX(int square, int cellSize = 25) { return Column(square) * cellSize + cellSize / 2; }
-inline int CellY(int square, int cellSize = 25) { return Row(square) * cellSize + cellSize / 2; }

@@ -9,6 +9,8 @@
 #include "game/game.h"
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(MessageKind)
 
 class TestGame : public QObject {
   Q_OBJECT
@@ -55,7 +57,7 @@ class TestGame : public QObject {
 
  private:
   // Starts a game with the given answer and clears the record.
-  void Start(int answer);
+  void Start(Answer answer);
   // Puts the game at the user's turn on a fixture board.
   void UserTurnOn(const std::string& diagram, int human, int moveNumber);
   void CheckViewMatchesBoard();
@@ -73,7 +75,7 @@ void TestGame::init() {
   g->NewGame();
 }
 
-void TestGame::Start(int answer) {
+void TestGame::Start(Answer answer) {
   v->answers = {answer};
   v->calls.clear();
   g->Button5Click();
@@ -111,51 +113,49 @@ void TestGame::newGameCalls() {
   g->NewGame();
   std::vector<std::string> expected{"ResetDemoPicture"};
   for (int s = 0; s < 64; ++s) expected.push_back("PutPicture " + std::to_string(s) + " green");
-  for (const char* c : {"PutPicture 27 white", "PutPicture 36 white", "PutPicture 35 black",
-                        "PutPicture 28 black", "SetScoreLabels 2 2", "ClearLog",
-                        "SetTurnMarker 90 0", "SetEnabled Button5 1", "SetEnabled Button1 0",
-                        "SetEnabled Button3 0", "SetEnabled Button4 0", "ClearColourPictures"})
+  for (const char* c :
+       {"PutPicture 27 white", "PutPicture 36 white", "PutPicture 35 black", "PutPicture 28 black",
+        "SetScoreLabels 2 2", "ClearLog", "ShowTurnState Idle 0", "ClearColourPictures"})
     expected.push_back(c);
   QCOMPARE(v->calls, expected);
   QCOMPARE(g->st.ActiveColor, 0);
   QCOMPARE(g->st.MoveNumber, 0);
   // Before the first game no click on the board does anything.
-  for (int s : {19, 26, 37, 44, 20}) g->select(CellX(s), CellY(s));
+  for (int s : {19, 26, 37, 44, 20}) g->select(s);
   QCOMPARE(g->st.MoveNumber, 0);
 }
 
 void TestGame::start_data() {
-  QTest::addColumn<int>("answer");
+  QTest::addColumn<Answer>("answer");
   QTest::addColumn<int>("human");
   QTest::addColumn<QString>("pictures");
-  QTest::addColumn<QStringList>("markers");
+  QTest::addColumn<QStringList>("states");
   QTest::addColumn<int>("moveNumber");
   QTest::newRow("yes: user is Black")
-      << IDYES << Black << "SetColourPictures b w" << QStringList{"SetTurnMarker 4 0"} << 0;
+      << Answer::Yes << Black << "SetColourPictures b w"
+      << QStringList{"ShowTurnState Starting 0", "ShowTurnState UserTurn 0"} << 0;
   QTest::newRow("no: computer is Black")
-      << IDNO << White << "SetColourPictures w b"
-      << QStringList{"SetTurnMarker 180 0", "SetTurnMarker 182 1", "SetTurnMarker 4 0"} << 1;
+      << Answer::No << White << "SetColourPictures w b"
+      << QStringList{"ShowTurnState Starting 0", "ShowTurnState ComputerFirst 0",
+                     "ShowTurnState ComputerTurn 1", "ShowTurnState UserTurn 0"}
+      << 1;
 }
 
 void TestGame::start() {
-  QFETCH(int, answer);
+  QFETCH(Answer, answer);
   QFETCH(int, human);
   QFETCH(QString, pictures);
-  QFETCH(QStringList, markers);
+  QFETCH(QStringList, states);
   QFETCH(int, moveNumber);
   Start(answer);
-  const std::vector<std::string> first(v->calls.begin(), v->calls.begin() + 6);
-  const std::vector<std::string> expected{"SetEnabled Button5 0",
-                                          "SetEnabled Button1 1",
-                                          "SetEnabled Button3 1",
-                                          "SetEnabled Button4 1",
-                                          "MessageBox 先に行きますか？|始めましょう|4",
+  const std::vector<std::string> first(v->calls.begin(), v->calls.begin() + 3);
+  const std::vector<std::string> expected{"ShowTurnState Starting 0",
+                                          "MessageBox 先に行きますか？|始めましょう|Question",
                                           pictures.toStdString()};
   QCOMPARE(first, expected);
-  QStringList markerCalls;
-  for (const std::string& c : v->Matching("SetTurnMarker"))
-    markerCalls << QString::fromStdString(c);
-  QCOMPARE(markerCalls, markers);
+  QStringList stateCalls;
+  for (const std::string& c : v->Matching("ShowTurnState")) stateCalls << QString::fromStdString(c);
+  QCOMPARE(stateCalls, states);
   QCOMPARE(g->st.HumanColor, human);
   QCOMPARE(g->st.ComputerColor, Opponent(human));
   QCOMPARE(g->st.ActiveColor, human);
@@ -284,7 +284,7 @@ void TestGame::undoAtZeroDoesNothing() {
 }
 
 void TestGame::takeBackLogLines() {
-  Start(IDYES);
+  Start(Answer::Yes);
   std::mt19937 user(3);
   PlayUserTurns(*g, *v, user, 3);  // records 1..6, the user's turn again
   QCOMPARE(g->st.MoveNumber, 6);
@@ -316,7 +316,7 @@ void TestGame::takeBackLogLines() {
 
 void TestGame::takeBackAtFirstTurn() {
   v->hints = false;
-  Start(IDYES);
+  Start(Answer::Yes);
   v->calls.clear();
   g->Button1Click();
   QVERIFY(v->calls.empty());
@@ -325,7 +325,7 @@ void TestGame::takeBackAtFirstTurn() {
 }
 
 void TestGame::takeBackOfComputerOpening() {
-  Start(IDNO);
+  Start(Answer::No);
   QCOMPARE(g->st.MoveNumber, 1);
   g->Button1Click();
   QCOMPARE(g->st.MoveNumber, 0);
@@ -336,7 +336,7 @@ void TestGame::takeBackOfComputerOpening() {
   QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opening));
   CheckViewMatchesBoard();
   // The user (White) now moves from the opening position: record 1 is White's.
-  g->select(CellX(20), CellY(20));
+  g->select(20);
   QCOMPARE(g->st.History[1][2], 20);
   QVERIFY(std::find(v->log.begin(), v->log.end(), "1 : ○ 3 の E") != v->log.end());
   QVERIFY(QString::fromStdString(v->log.back()).startsWith("2 : ● "));
@@ -351,23 +351,23 @@ void TestGame::userMoveEndsGame_data() {
   QTest::addColumn<int>("square");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("caption");
-  QTest::addColumn<int>("flags");
+  QTest::addColumn<MessageKind>("kind");
   QTest::newRow("last computer disc taken")
       << "BW...... ........ ........ ........ ........ ........ ........ ........" << Black << 2
       << "あなたの勝ち"
-      << "まいった" << (MB_OK | MB_ICONINFORMATION);
+      << "まいった" << MessageKind::Info;
   QTest::newRow("board filled, user wins")
       << "BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBW.." << Black << 62
       << "あなたの勝ち"
-      << "まいった" << (MB_OK | MB_ICONINFORMATION);
+      << "まいった" << MessageKind::Info;
   QTest::newRow("board filled, computer wins")
       << "BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBBB BBBBBWB." << White << 63
       << "コンピュータの勝ち"
-      << "まいったか" << (MB_OK | MB_ICONERROR);
+      << "まいったか" << MessageKind::Error;
   QTest::newRow("board filled, draw")
       << "WWWWWWWW WWWWWWWW WWWWWWWW WWWWWWWW BBBBBBBB BBBBBBBB BBBBBBBB BBBBBBW." << Black << 63
       << "引き分け"
-      << "なかなかやるな" << (MB_OK | MB_ICONWARNING);
+      << "なかなかやるな" << MessageKind::Warning;
 }
 
 void TestGame::userMoveEndsGame() {
@@ -376,17 +376,17 @@ void TestGame::userMoveEndsGame() {
   QFETCH(int, square);
   QFETCH(QString, text);
   QFETCH(QString, caption);
-  QFETCH(int, flags);
+  QFETCH(MessageKind, kind);
   UserTurnOn(diagram.toStdString(), human, 10);
   int scoresAtBox = -1;
   v->onMessageBox = [&](const MessageBoxCall&) {
     scoresAtBox = g->st.Scores[White] + g->st.Scores[Black];
   };
-  g->select(CellX(square), CellY(square));
+  g->select(square);
   QCOMPARE(v->boxes.size(), size_t(1));
   QCOMPARE(QString::fromStdString(v->boxes[0].text), text);
   QCOMPARE(QString::fromStdString(v->boxes[0].caption), caption);
-  QCOMPARE(v->boxes[0].flags, flags);
+  QCOMPARE(v->boxes[0].kind, kind);
   QVERIFY(scoresAtBox > 0);
   // The computer never moved; the game went back to the idle state.
   QCOMPARE(v->Count("SetCursor HourGlass"), 0);
@@ -394,7 +394,7 @@ void TestGame::userMoveEndsGame() {
   QCOMPARE(g->st.MoveNumber, 0);
   QCOMPARE(g->st.ActiveColor, 0);
   QVERIFY(v->log.empty());
-  QVERIFY(v->enabled[int(Control::Button5)]);
+  QCOMPARE(v->state, TurnState::Idle);
   QCOMPARE(g->st.HumanColor, human);
   QCOMPARE(g->st.ComputerColor, Opponent(human));
 }
@@ -424,10 +424,11 @@ void TestGame::bothSidesPass() {
 }
 
 void TestGame::passRefused() {
-  Start(IDYES);
+  Start(Answer::Yes);
   v->calls.clear();
   g->Button3Click();
-  QCOMPARE(v->calls, std::vector<std::string>{"MessageBox まだ手はあります！|パスできません|16"});
+  QCOMPARE(v->calls,
+           std::vector<std::string>{"MessageBox まだ手はあります！|パスできません|Error"});
   QCOMPARE(g->st.MoveNumber, 0);
   QCOMPARE(g->st.ActiveColor, Black);
 }
@@ -436,9 +437,9 @@ void TestGame::finalResult_data() {
   QTest::addColumn<int>("human");
   QTest::addColumn<int>("computer");
   QTest::addColumn<QString>("box");
-  QTest::newRow("user wins") << 33 << 31 << "あなたの勝ち|まいった|64";
-  QTest::newRow("draw") << 32 << 32 << "引き分け|なかなかやるな|48";
-  QTest::newRow("computer wins") << 10 << 20 << "コンピュータの勝ち|まいったか|16";
+  QTest::newRow("user wins") << 33 << 31 << "あなたの勝ち|まいった|Info";
+  QTest::newRow("draw") << 32 << 32 << "引き分け|なかなかやるな|Warning";
+  QTest::newRow("computer wins") << 10 << 20 << "コンピュータの勝ち|まいったか|Error";
 }
 
 void TestGame::finalResult() {
@@ -456,20 +457,20 @@ void TestGame::finalResult() {
 
 void TestGame::computerTurnWithHints() {
   v->hints = true;
-  Start(IDYES);
+  Start(Answer::Yes);
   v->calls.clear();
-  g->select(CellX(19), CellY(19));
+  g->select(19);
   // From the user's click to the end of the computer's turn, in order.
   const std::vector<std::string>& c = v->calls;
   auto at = [&](const std::string& s) { return int(std::find(c.begin(), c.end(), s) - c.begin()); };
   const int hourglass = at("SetCursor HourGlass");
-  const int marker = at("SetTurnMarker 182 1");
-  const int box = at("MessageBox わかりましたか？|得点を表示します|0");
+  const int marker = at("ShowTurnState ComputerTurn 1");
+  const int box = at("MessageBox わかりましたか？|得点を表示します|Plain");
   const int chosen = g->st.History[2][g->st.History[2][0]];
   const int circle = at("DrawChoiceCircle " + std::to_string(chosen));
   const int slide = at("SlidePiece " + std::to_string(chosen));
   const int arrow = at("SetCursor Arrow");
-  const int back = at("SetTurnMarker 4 0");
+  const int back = at("ShowTurnState UserTurn 0");
   QVERIFY(marker < hourglass);
   QVERIFY(hourglass < circle && circle < box && box < slide && slide < arrow && arrow < back);
   QVERIFY(back < int(c.size()));
@@ -490,7 +491,7 @@ void TestGame::computerTurnWithHints() {
 }
 
 void TestGame::hintsDuringUserTurn() {
-  Start(IDYES);
+  Start(Answer::Yes);
   v->calls.clear();
   v->hints = true;
   g->CheckBox1Click();
@@ -521,7 +522,7 @@ void TestGame::hintsWhileIdle() {
   QFETCH(bool, afterGame);
   QFETCH(int, entry);
   if (afterGame) {
-    Start(IDYES);
+    Start(Answer::Yes);
     g->Button4Click();  // reset: idle with HumanColor Black
   }
   v->calls.clear();
@@ -535,7 +536,7 @@ void TestGame::hintsWhileIdle() {
   QCOMPARE(v->Count("DrawHintNumber") > 0, entry == 1 && afterGame);
   QCOMPARE(v->Count("PutPicture 19 h") > 0, entry == 1 && afterGame);
   // And the board still accepts no move without a start.
-  g->select(CellX(19), CellY(19));
+  g->select(19);
   QCOMPARE(g->st.MoveNumber, 0);
   QCOMPARE(v->Count("AddLogItem"), 0);
 }
@@ -554,7 +555,7 @@ void TestGame::levelChangeRedrawsValues() {
   QFETCH(int, value);
   v->hints = true;
   g->ComboBox1Change(level == 0 ? 1 : 0);
-  Start(IDYES);
+  Start(Answer::Yes);
   v->calls.clear();
   g->ComboBox1Change(level);
   QCOMPARE(g->st.Level, level);
@@ -576,49 +577,38 @@ void TestGame::levelChangeRedrawsValues() {
 
 void TestGame::cursor_data() {
   QTest::addColumn<bool>("started");
-  QTest::addColumn<int>("x");
-  QTest::addColumn<int>("y");
+  QTest::addColumn<int>("square");
   QTest::addColumn<QString>("cursor");
-  QTest::newRow("legal square") << true << CellX(19) << CellY(19) << "Arrow";
-  QTest::newRow("cell edge of a legal square") << true << 3 * 25 << 2 * 25 << "Arrow";
-  QTest::newRow("occupied square") << true << CellX(27) << CellY(27) << "No";
-  QTest::newRow("empty, not legal") << true << CellX(0) << CellY(0) << "No";
-  QTest::newRow("right of the board, row 0") << true << 8 * 25 + 2 << CellY(19) << "No";
-  QTest::newRow("below the board") << true << CellX(19) << 8 * 25 << "No";
-  QTest::newRow("left of the board") << true << -3 << CellY(26) << "No";
-  QTest::newRow("above the board") << true << CellX(19) << -1 << "No";
-  QTest::newRow("far away") << true << 100000 << -100000 << "No";
-  QTest::newRow("before the first game") << false << CellX(19) << CellY(19) << "No";
+  QTest::newRow("legal square") << true << 19 << "Arrow";
+  QTest::newRow("occupied square") << true << 27 << "No";
+  QTest::newRow("empty, not legal") << true << 0 << "No";
+  QTest::newRow("off the board") << true << -1 << "No";
+  QTest::newRow("past the last square") << true << 64 << "No";
+  QTest::newRow("before the first game") << false << 19 << "No";
 }
 
 void TestGame::cursor() {
   QFETCH(bool, started);
-  QFETCH(int, x);
-  QFETCH(int, y);
+  QFETCH(int, square);
   QFETCH(QString, cursor);
-  if (started) Start(IDYES);
-  g->think(x, y);
+  if (started) Start(Answer::Yes);
+  g->think(square);
   QCOMPARE(CursorName(v->cursor), cursor.toStdString());
   g->carrow();
   QCOMPARE(CursorName(v->cursor), "Arrow");
 }
 
 void TestGame::clickOutsideBoardIgnored_data() {
-  QTest::addColumn<int>("x");
-  QTest::addColumn<int>("y");
-  // Without the range test each point would name one of Black's opening
-  // squares (26 or 44) by wrapping across row ends.
-  QTest::newRow("right of row 2") << 10 * 25 + 5 << CellY(16);
-  QTest::newRow("left of row 4") << -6 * 25 - 5 << CellY(32);
-  QTest::newRow("below the last row") << -20 * 25 - 5 << 8 * 25 + 1;
+  QTest::addColumn<int>("square");
+  QTest::newRow("off the board") << -1;
+  QTest::newRow("past the last square") << 64;
 }
 
 void TestGame::clickOutsideBoardIgnored() {
-  QFETCH(int, x);
-  QFETCH(int, y);
-  Start(IDYES);
+  QFETCH(int, square);
+  Start(Answer::Yes);
   v->calls.clear();
-  g->select(x, y);
+  g->select(square);
   QVERIFY(v->calls.empty());
   QCOMPARE(g->st.MoveNumber, 0);
 }
@@ -629,12 +619,12 @@ void TestGame::quit() {
 }
 
 void TestGame::historyFullEndsGame() {
-  Start(IDYES);
+  Start(Answer::Yes);
   g->st.MoveNumber = MaxMoveNumber;
   g->st.History[MaxMoveNumber][0] = 2;
   g->st.History[MaxMoveNumber - 1][0] = 2;
   v->calls.clear();
-  g->select(CellX(19), CellY(19));
+  g->select(19);
   QCOMPARE(v->boxes.back().text, std::string("引き分け"));
   QCOMPARE(g->st.MoveNumber, 0);
   QCOMPARE(g->st.ActiveColor, 0);
@@ -694,14 +684,14 @@ void TestGame::wholeGames() {
       faults.push_back("result box " + box.text + " for " + std::to_string(h) + ":" +
                        std::to_string(c));
   };
-  Start(userFirst ? IDYES : IDNO);
+  Start(userFirst ? Answer::Yes : Answer::No);
   std::mt19937 user(seed * 101);
   bool over = false;
   for (int turn = 0; turn < 80 && !over; ++turn) {
     over = PlayUserTurns(*g, *v, user, 1);
     if (!over) {
       QCOMPARE(g->st.ActiveColor, g->st.HumanColor);
-      QCOMPARE(v->marker, 4);
+      QCOMPARE(v->state, TurnState::UserTurn);
       QCOMPARE(CursorName(v->cursor), "Arrow");
       CheckViewMatchesBoard();
     }
@@ -714,9 +704,7 @@ void TestGame::wholeGames() {
   QCOMPARE(g->st.ActiveColor, 0);
   QCOMPARE(g->st.HumanColor, userFirst ? Black : White);
   QVERIFY(v->log.empty());
-  QVERIFY(v->enabled[int(Control::Button5)]);
-  QVERIFY(!v->enabled[int(Control::Button1)]);
-  QCOMPARE(v->marker, 90);
+  QCOMPARE(v->state, TurnState::Idle);
   QVERIFY(!v->hasPictures);
 }
 

@@ -27,8 +27,8 @@ struct Snapshot {
   std::vector<std::vector<int>> records;
   bool hasPictures;
   Piece user, computer;
-  int label1, label2, marker;
-  bool enabled[4];
+  int label1, label2;
+  TurnState state;
 
   bool operator==(const Snapshot& o) const {
     return std::equal(board, board + 64, o.board) &&
@@ -36,8 +36,7 @@ struct Snapshot {
            activeColor == o.activeColor && humanColor == o.humanColor &&
            computerColor == o.computerColor && records == o.records &&
            hasPictures == o.hasPictures && user == o.user && computer == o.computer &&
-           label1 == o.label1 && label2 == o.label2 && marker == o.marker &&
-           std::equal(enabled, enabled + 4, o.enabled);
+           label1 == o.label1 && label2 == o.label2 && state == o.state;
   }
 };
 
@@ -57,8 +56,7 @@ Snapshot Take(const Game& g, const FakeView& v) {
   s.computer = v.computerPicture;
   s.label1 = v.label1;
   s.label2 = v.label2;
-  s.marker = v.marker;
-  std::copy(v.enabled, v.enabled + 4, s.enabled);
+  s.state = v.state;
   return s;
 }
 
@@ -142,9 +140,9 @@ void TestGameFiles::SaveResetLoad(const QString& path) {
 
 void TestGameFiles::saveWorkedExample() {
   g->ComboBox1Change(2);  // 初段 with the built-in weights answers 19 with 18
-  v->answers = {IDYES};
+  v->answers = {Answer::Yes};
   g->Button5Click();
-  g->select(CellX(19), CellY(19));
+  g->select(19);
   QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
   const QString path = dir->filePath("worked.log");
   SaveResetLoad(path);
@@ -154,11 +152,11 @@ void TestGameFiles::saveWorkedExample() {
   QCOMPARE(v->Count("SlidePiece 18"), 1);
   QCOMPARE(v->Count("SlidePiece 19"), 0);
   QCOMPARE(g->st.ActiveColor, Black);
-  QCOMPARE(v->marker, 4);
+  QCOMPARE(v->state, TurnState::UserTurn);
 }
 
 void TestGameFiles::saveComputerOpening() {
-  v->answers = {IDNO};
+  v->answers = {Answer::No};
   g->Button5Click();
   const QString path = dir->filePath("one.log");
   v->savePath = path.toStdString();
@@ -180,11 +178,11 @@ void TestGameFiles::saveDoesNothing() {
   QFETCH(int, situation);
   const QString path = dir->filePath("none.log");
   if (situation == 0) {
-    v->answers = {IDYES};
+    v->answers = {Answer::Yes};
     g->Button5Click();
   }
   if (situation == 2) {
-    v->answers = {IDNO};
+    v->answers = {Answer::No};
     g->Button5Click();
   } else {
     v->savePath = path.toStdString();
@@ -219,7 +217,7 @@ void TestGameFiles::roundTrip() {
   NewGameObjects(seed);
   g->ComboBox1Change(level);
   std::mt19937 user(seed * 7919);
-  v->answers = {userFirst ? IDYES : IDNO};
+  v->answers = {userFirst ? Answer::Yes : Answer::No};
   g->Button5Click();
   if (whiteFirst) g->Button1Click();
   // Play to a random point, taking back now and then so that stale records
@@ -284,12 +282,13 @@ void TestGameFiles::loadWithPasses() {
     if (seed % 2)
       for (int& w : g->st.Weights) w -= 20;  // one flip in the centre scores -2
     g->ComboBox1Change(2);
-    v->answers = {seed % 4 < 2 ? IDYES : IDNO};
+    v->answers = {seed % 4 < 2 ? Answer::Yes : Answer::No};
     g->Button5Click();
     std::mt19937 user(seed);
     while (!PlayUserTurns(*g, *v, user, 1)) {
       const int n = g->st.MoveNumber;
-      if (g->st.History[n][0] == 0 && HasLegalMove(g->st.Board, g->st.ComputerColor)) ++computerPasses;
+      if (g->st.History[n][0] == 0 && HasLegalMove(g->st.Board, g->st.ComputerColor))
+        ++computerPasses;
       if (n >= 2 && g->st.History[n - 1][0] == 0) ++userPasses;
       const Snapshot before = Take(*g, *v);
       SaveResetLoad(path);
@@ -306,7 +305,7 @@ void TestGameFiles::loadWithPasses() {
 }
 
 void TestGameFiles::loadReplacesGameInProgress() {
-  v->answers = {IDNO};
+  v->answers = {Answer::No};
   g->Button5Click();
   std::mt19937 user(4);
   PlayUserTurns(*g, *v, user, 5);
@@ -339,7 +338,7 @@ void TestGameFiles::loadWithHints() {
   v->calls.clear();
   g->SpeedButton1Click();
   // The user's markers and values come after the replay, then the marker.
-  QCOMPARE(v->calls.back(), std::string("SetTurnMarker 4 0"));
+  QCOMPARE(v->calls.back(), std::string("ShowTurnState UserTurn 0"));
   QVERIFY(v->Count("DrawHintNumber") > 0);
   for (int s = 0; s < 64; ++s) QCOMPARE(v->cell[s] == Piece::h, IsLegalMove(g->st.Board, Black, s));
   QCOMPARE(g->st.ActiveColor, Black);
@@ -351,7 +350,7 @@ void TestGameFiles::brokenFileChangesNothing() {
   QFETCH(QByteArray, text);
   QFETCH(QString, reason);
   // A game in progress with some log lines.
-  v->answers = {IDYES};
+  v->answers = {Answer::Yes};
   g->Button5Click();
   std::mt19937 user(11);
   PlayUserTurns(*g, *v, user, 3);
@@ -366,7 +365,7 @@ void TestGameFiles::brokenFileChangesNothing() {
   QCOMPARE(v->calls.size(), size_t(2));
   QCOMPARE(v->calls[0], std::string("AskOpenLogPath"));
   QCOMPARE(v->boxes.back().caption, std::string("Ranvel"));
-  QCOMPARE(v->boxes.back().flags, MB_OK | MB_ICONERROR);
+  QCOMPARE(v->boxes.back().kind, MessageKind::Error);
   const QString shown = QString::fromStdString(v->boxes.back().text);
   QVERIFY(shown.startsWith("正しい対戦ログではありません。"));
   QVERIFY2(shown.contains(reason), qPrintable(shown));
@@ -394,7 +393,7 @@ void TestGameFiles::everySaveLoadsBack() {
       for (int& w : g->st.Weights) w -= 20;
     g->ComboBox1Change(seed % 4);
     v->hints = chance(30);
-    v->answers = {seed % 2 ? IDYES : IDNO};
+    v->answers = {seed % 2 ? Answer::Yes : Answer::No};
     g->Button5Click();
     // The log list the game should show: play adds a line, take-back's
     // "戻す" line removes the record's line.
@@ -423,7 +422,8 @@ void TestGameFiles::everySaveLoadsBack() {
         seen = v->log.size();
         ++saves;
         const int n = g->st.MoveNumber;
-        if (g->st.History[n][0] == 0 && HasLegalMove(g->st.Board, g->st.ComputerColor)) ++computerPasses;
+        if (g->st.History[n][0] == 0 && HasLegalMove(g->st.Board, g->st.ComputerColor))
+          ++computerPasses;
       }
       if (chance(10)) g->ComboBox1Change(std::uniform_int_distribution<int>(0, 3)(user));
       if (chance(10)) {
@@ -476,8 +476,8 @@ void TestGameFiles::loadFinishedGame() {
   if (ends) {
     QVERIFY(discsAtResult > 4);  // shown on the replayed board, before NewGame
     QCOMPARE(g->st.ActiveColor, 0);
-    QVERIFY(v->enabled[0]);  // "開始"
-    g->Button1Click();       // take-back does nothing while idle
+    QCOMPARE(v->state, TurnState::Idle);
+    g->Button1Click();  // take-back does nothing while idle
     QCOMPARE(g->st.MoveNumber, 0);
   } else {
     QCOMPARE(g->st.ActiveColor, parsed.log.HumanColor);
@@ -501,7 +501,7 @@ void TestGameFiles::hostileFileChangesNothing_data() {
 void TestGameFiles::hostileFileChangesNothing() {
   QFETCH(QString, kind);
   QFETCH(QString, reason);
-  v->answers = {IDYES};
+  v->answers = {Answer::Yes};
   g->Button5Click();
   std::mt19937 user(5);
   PlayUserTurns(*g, *v, user, 3);
@@ -541,7 +541,7 @@ void TestGameFiles::finishedGameKept() {
       atEnd = FormatGameLog(g->st.HumanColor, g->st.History, g->st.MoveNumber);
       result = box;
     };
-    v->answers = {seed % 2 ? IDYES : IDNO};
+    v->answers = {seed % 2 ? Answer::Yes : Answer::No};
     g->Button5Click();
     std::mt19937 user(seed);
     QVERIFY(PlayUserTurns(*g, *v, user, 80));
@@ -565,15 +565,15 @@ void TestGameFiles::finishedGameKept() {
     g->SpeedButton1Click();
     QCOMPARE(v->boxes.size(), size_t(1));
     QCOMPARE(v->boxes[0].text, result.text);
-    QCOMPARE(v->boxes[0].flags, result.flags);
+    QCOMPARE(v->boxes[0].kind, result.kind);
     QCOMPARE(int(replayed.size()), n);
     QCOMPARE(g->st.ActiveColor, 0);
     QCOMPARE(g->st.MoveNumber, 0);
     QVERIFY(v->log.empty());
-    QVERIFY(v->enabled[int(Control::Button5)]);
+    QCOMPARE(v->state, TurnState::Idle);
 
     // Answering the start question drops the kept game.
-    v->answers = {IDYES};
+    v->answers = {Answer::Yes};
     g->Button5Click();
     g->Button4Click();
     v->calls.clear();
@@ -585,7 +585,7 @@ void TestGameFiles::finishedGameKept() {
 }
 
 void TestGameFiles::unopenableFileIsSilent() {
-  v->answers = {IDYES};
+  v->answers = {Answer::Yes};
   g->Button5Click();
   const Snapshot before = Take(*g, *v);
   for (const QString& path : {dir->filePath("missing.log"), dir->path(), QString()}) {
@@ -608,7 +608,7 @@ void TestGameFiles::failedSave_data() {
 void TestGameFiles::failedSave() {
   QFETCH(int, target);
   QFETCH(QString, cause);
-  v->answers = {IDYES};
+  v->answers = {Answer::Yes};
   g->Button5Click();
   std::mt19937 user(2);
   PlayUserTurns(*g, *v, user, 4);
@@ -642,7 +642,7 @@ void TestGameFiles::failedSave() {
   if (target == 2) setrlimit(RLIMIT_FSIZE, &saved);
   QCOMPARE(v->boxes.size(), size_t(2));  // the start question, then the error
   QCOMPARE(v->boxes.back().caption, std::string("Ranvel"));
-  QCOMPARE(v->boxes.back().flags, MB_OK | MB_ICONERROR);
+  QCOMPARE(v->boxes.back().kind, MessageKind::Error);
   QVERIFY(
       QString::fromStdString(v->boxes.back().text).startsWith("ログを保存できませんでした。\n"));
   QVERIFY2(QString::fromStdString(v->boxes.back().text).section(QChar(0x0a), 1).contains(cause),

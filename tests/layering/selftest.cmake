@@ -16,10 +16,11 @@ foreach(expected
     "game/planted.cpp: game/ may use Qt Core only, not <QWidget>"
     "game/planted.cpp: climbs out of its folder: ../ui/Unit1.h"
     "cli/planted.cpp: cli/ may not include ui/Unit1.h"
-    "5 include(s) against the layering")
+    "widgets/planted.cpp: widgets/ may not include game/game.h"
+    "6 include(s) against the layering")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing from the check's report: ${expected}\n${out}")
   endif()
 endforeach()
-message(STATUS "the check names all five planted offences")
+message(STATUS "the check names all six planted offences")

@@ -206,6 +206,48 @@ class TestDesktop : public QObject {
     for (int i = 0; i < 300 && ticked() == wasTicked; ++i) QTest::qWait(100);
     QVERIFY2(ticked() != wasTicked, "the click after loading didn't reach ヒント");
   }
+
+  // On a dense desktop (its density in the X resource Xft.dpi, 96 being
+  // 100 %) the program starts enlarged by the desktop's scale rounded to a
+  // whole number.
+  void followsTheDesktopScale_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("100 %") << 96 << 1;
+    QTest::newRow("125 %: rounded down") << 120 << 1;
+    QTest::newRow("150 %: rounded up") << 144 << 2;
+    QTest::newRow("200 %") << 192 << 2;
+  }
+  void followsTheDesktopScale() {
+#ifdef RANVEL_EXECUTABLE
+    QFETCH(int, dpi);
+    QFETCH(int, scale);
+    QTemporaryDir dir;
+    const QString resources = dir.filePath(QStringLiteral("resources"));
+    QFile file(resources);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("Xft.dpi: %1\n").arg(dpi).toLatin1());
+    file.close();
+    x_.Run(QStringLiteral("xrdb"), {QStringLiteral("-nocpp"), QStringLiteral("-merge"), resources});
+    QProcess ranvel;
+    ranvel.setProcessEnvironment(ranvel_.processEnvironment());
+    ranvel.start(QStringLiteral(RANVEL_EXECUTABLE), {});
+    QVERIFY(ranvel.waitForStarted());
+    QStringList ids;
+    for (int i = 0; i < 200 && ids.isEmpty(); ++i) {
+      ids = x_.XDoTool({QStringLiteral("search"), QStringLiteral("--all"),
+                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(ranvel.processId()),
+                        QStringLiteral("--name"), QStringLiteral("^Ranvel$")})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      if (ids.isEmpty()) QTest::qWait(100);
+    }
+    const QSize size = ids.size() == 1 ? x_.ClientRect(ids.first()).size() : QSize();
+    ranvel.terminate();
+    if (!ranvel.waitForFinished(5000)) ranvel.kill();
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(size, QSize(387, 378) * scale);
+#endif
+  }
 };
 
 QTEST_MAIN(TestDesktop)

@@ -28,9 +28,15 @@
 #include "recordingpacer.h"
 #include "ui/BoxPlacement.h"
 #include "ui/Controls.h"
+#include "ui/MediaPlayer.h"
+#include "widgets/CellLabel.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "xsession.h"
+
+Q_DECLARE_METATYPE(TurnState)
+Q_DECLARE_METATYPE(MessageKind)
+Q_DECLARE_METATYPE(Answer)
 
 namespace {
 
@@ -236,9 +242,10 @@ class TestMainWindow : public QObject {
   }
 
   void hintsAndDialogsFilter() {
-    QCOMPARE(child("SpeedButton1")->toolTip(), QStringLiteral("ログのロード"));
-    QCOMPARE(child("SpeedButton2")->toolTip(), QStringLiteral("ログのセーブ"));
-    QCOMPARE(child("BitBtn1")->toolTip(), QStringLiteral("ヘルプ"));
+    // Each hint names the button's shortcut key after it.
+    QCOMPARE(child("SpeedButton1")->toolTip(), QStringLiteral("ログのロード (Ctrl+O)"));
+    QCOMPARE(child("SpeedButton2")->toolTip(), QStringLiteral("ログのセーブ (Ctrl+S)"));
+    QCOMPARE(child("BitBtn1")->toolTip(), QStringLiteral("ヘルプ (F1)"));
     QCOMPARE(child<QToolButton>("SpeedButton1")->iconSize(), QSize(16, 15));
     QCOMPARE(child<QPushButton>("BitBtn1")->iconSize(), QSize(13, 13));
     QVERIFY(!child<QToolButton>("SpeedButton1")->icon().isNull());
@@ -291,7 +298,7 @@ class TestMainWindow : public QObject {
     const QImage shot = form->grab().toImage();
     QCOMPARE(shot.pixelColor(102, 31), QColor(0, 255, 0));
     // Behind "YOU" it shows around the label's text.
-    form->SetTurnMarker(4, false);
+    form->ShowTurnState(TurnState::UserTurn, false);
     const QImage you = form->grab().toImage();
     QCOMPARE(you.pixelColor(16, 31), QColor(255, 0, 0));
   }
@@ -371,11 +378,12 @@ class TestMainWindow : public QObject {
   }
 
   void tabOrder() {
-    const QStringList expected = {"LogBox",    "Button1",   "Button2",  "Button3",   "Button4",
-                                  "CheckBox1", "ComboBox1", "Button5",  "CheckBox2", "BitBtn1",
-                                  "btPlay",    "btPause",   "btStop",   "btNext",    "btPrev",
-                                  "btStep",    "btBack",    "btRecord", "btEject",   "StartB",
-                                  "TrackBar1", "Button6"};
+    // The board takes the focus through its focus square, after the level box.
+    const QStringList expected = {"LogBox",    "Button1",   "Button2",    "Button3",  "Button4",
+                                  "CheckBox1", "ComboBox1", "BoardFocus", "Button5",  "CheckBox2",
+                                  "BitBtn1",   "btPlay",    "btPause",    "btStop",   "btNext",
+                                  "btPrev",    "btStep",    "btBack",     "btRecord", "btEject",
+                                  "StartB",    "TrackBar1", "Button6"};
     QStringList chain;
     QWidget* w = child("LogBox");
     for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
@@ -519,6 +527,84 @@ class TestMainWindow : public QObject {
     QVERIFY(!QGuiApplication::overrideCursor());  // one override at most, gone with the window
   }
 
+  // Each turn state as the window shows it: the marker where it is seen (or
+  // hidden in the score panel) and "開始" or the game's buttons enabled.
+  void turnStates_data() {
+    QTest::addColumn<TurnState>("state");
+    QTest::addColumn<int>("markerLeft");
+    QTest::addColumn<bool>("gameButtons");
+    QTest::addColumn<QPoint>("seen");
+    QTest::addColumn<QColor>("colour");
+    const QColor red(255, 0, 0), lime(0, 255, 0);
+    // (102, 31): inside the score panel, below the scores.
+    QTest::newRow("idle") << TurnState::Idle << 90 << false << QPoint(102, 31) << lime;
+    QTest::newRow("starting") << TurnState::Starting << 90 << true << QPoint(102, 31) << lime;
+    QTest::newRow("user's turn") << TurnState::UserTurn << 4 << true << QPoint(16, 31) << red;
+    QTest::newRow("computer first")
+        << TurnState::ComputerFirst << 180 << true << QPoint(192, 31) << red;
+    QTest::newRow("computer's turn")
+        << TurnState::ComputerTurn << 182 << true << QPoint(194, 31) << red;
+  }
+  void turnStates() {
+    QFETCH(TurnState, state);
+    QFETCH(int, markerLeft);
+    QFETCH(bool, gameButtons);
+    QFETCH(QPoint, seen);
+    QFETCH(QColor, colour);
+    // From a state unlike the one shown, so that every control changes.
+    form->ShowTurnState(gameButtons ? TurnState::Idle : TurnState::UserTurn, false);
+    pacer.Clear();
+    form->ShowTurnState(state, false);
+    QCOMPARE(child("Shape2")->pos(), QPoint(markerLeft, 8));
+    QCOMPARE(child("Button5")->isEnabled(), !gameButtons);
+    for (const char* name : {"Button1", "Button3", "Button4"})
+      QVERIFY2(child(name)->isEnabled() == gameButtons, name);
+    QVERIFY(child("Button2")->isEnabled());
+    QVERIFY(pacer.frames.isEmpty());
+    QCOMPARE(form->grab().toImage().pixelColor(seen), colour);
+    // At once: the marker is repainted in its new place before anything else.
+    form->ShowTurnState(state, true);
+    QCOMPARE(pacer.frames.size(), 1);
+    QCOMPARE(pacer.frames[0].widget, child("Shape2"));
+    QCOMPARE(pacer.frames[0].pos, QPoint(markerLeft, 8));
+  }
+
+  // A drag that starts on the board may end anywhere: only a point inside
+  // the 8 x 8 cells names a square. Each row presses on D3, moves to a point
+  // and releases there, at the user's (Black's) first turn.
+  void boardPointsToSquares_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("centre of D3") << QPoint(87, 62) << true;
+    QTest::newRow("top-left pixel of D3") << QPoint(75, 50) << true;
+    QTest::newRow("bottom-right pixel of D3") << QPoint(99, 74) << true;
+    QTest::newRow("top-left pixel of D4, occupied") << QPoint(75, 75) << false;
+    // Without the range test each point would name one of Black's legal
+    // opening squares (26 or 44) by wrapping across row ends.
+    QTest::newRow("right of row 2") << QPoint(10 * 25 + 5, 62) << false;
+    QTest::newRow("left of row 4") << QPoint(-6 * 25 - 5, 112) << false;
+    QTest::newRow("below the last row") << QPoint(-20 * 25 - 5, 8 * 25 + 1) << false;
+  }
+  void boardPointsToSquares() {
+    QFETCH(QPoint, point);
+    QFETCH(bool, played);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    GameState& st = form->game().st;
+    st.HumanColor = Black;
+    st.ComputerColor = White;
+    st.ActiveColor = Black;
+    QWidget* board = child("Image1");
+    QTest::mousePress(board, Qt::LeftButton, {}, QPoint(87, 62));
+    QTest::mouseMove(board, point);
+    QTRY_VERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(),
+             played ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+    QTest::mouseRelease(board, Qt::LeftButton, {}, point);
+    QCOMPARE(st.MoveNumber, played ? 2 : 0);  // the move and the computer's reply
+    QCOMPARE(st.Board[19] != Empty, played);
+  }
+
   void helpAndEditorWindowsShowOnce() {
     QWidget help, editor;
     help.setObjectName(QStringLiteral("help"));
@@ -652,24 +738,28 @@ class TestMainWindow : public QObject {
   }
 
   void messageBoxAnswers_data() {
-    QTest::addColumn<int>("flags");
+    QTest::addColumn<MessageKind>("kind");
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("icon");
-    QTest::addColumn<int>("answer");
-    QTest::newRow("yes") << MB_YESNO << int(QMessageBox::Yes) << int(QMessageBox::NoIcon) << IDYES;
-    QTest::newRow("no") << MB_YESNO << int(QMessageBox::No) << int(QMessageBox::NoIcon) << IDNO;
-    QTest::newRow("ok error") << (MB_OK | MB_ICONERROR) << int(QMessageBox::Ok)
-                              << int(QMessageBox::Critical) << IDOK;
-    QTest::newRow("ok warning") << (MB_OK | MB_ICONWARNING) << int(QMessageBox::Ok)
-                                << int(QMessageBox::Warning) << IDOK;
-    QTest::newRow("ok information") << (MB_OK | MB_ICONINFORMATION) << int(QMessageBox::Ok)
-                                    << int(QMessageBox::Information) << IDOK;
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("yes") << MessageKind::Question << int(QMessageBox::Yes)
+                         << int(QMessageBox::NoIcon) << Answer::Yes;
+    QTest::newRow("no") << MessageKind::Question << int(QMessageBox::No) << int(QMessageBox::NoIcon)
+                        << Answer::No;
+    QTest::newRow("ok plain") << MessageKind::Plain << int(QMessageBox::Ok)
+                              << int(QMessageBox::NoIcon) << Answer::Ok;
+    QTest::newRow("ok error") << MessageKind::Error << int(QMessageBox::Ok)
+                              << int(QMessageBox::Critical) << Answer::Ok;
+    QTest::newRow("ok warning") << MessageKind::Warning << int(QMessageBox::Ok)
+                                << int(QMessageBox::Warning) << Answer::Ok;
+    QTest::newRow("ok information")
+        << MessageKind::Info << int(QMessageBox::Ok) << int(QMessageBox::Information) << Answer::Ok;
   }
   void messageBoxAnswers() {
-    QFETCH(int, flags);
+    QFETCH(MessageKind, kind);
     QFETCH(int, button);
     QFETCH(int, icon);
-    QFETCH(int, answer);
+    QFETCH(Answer, answer);
     int shownIcon = -1;
     QString shown;
     QTimer::singleShot(0, [&] {
@@ -679,7 +769,7 @@ class TestMainWindow : public QObject {
       shown = box->windowTitle() + QLatin1Char('/') + box->text();
       QTest::mouseClick(box->button(QMessageBox::StandardButton(button)), Qt::LeftButton);
     });
-    QCOMPARE(form->MessageBox("まだ手はあります！", "パスできません", flags), answer);
+    QCOMPARE(form->MessageBox("まだ手はあります！", "パスできません", kind), answer);
     QCOMPARE(shown, QStringLiteral("パスできません/まだ手はあります！"));
     QCOMPARE(shownIcon, icon);
   }
