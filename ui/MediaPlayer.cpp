@@ -1,14 +1,11 @@
 #include "ui/MediaPlayer.h"
 
-#include <QAudioOutput>
-#include <QEventLoop>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <stdexcept>
+
+#include "ui/MediaBackend.h"
 
 namespace {
 
@@ -119,15 +116,18 @@ TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {
 }
 
 void TMediaPlayer::Open(int timeoutMs) {
+  QString error;
+  if (!media_ && !(media_ = LoadMediaBackend(&error)))
+    throw std::runtime_error(QStringLiteral("「%1」を再生できません（%2）。")
+                                 .arg(fileName_, MediaErrorText(error))
+                                 .toStdString());
   if (!player_) {
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
+    player_ = media_->createPlayer(this);
     connect(buttons_[0], &QToolButton::clicked, this, &TMediaPlayer::Play);
-    connect(buttons_[1], &QToolButton::clicked, player_, &QMediaPlayer::pause);
-    connect(buttons_[2], &QToolButton::clicked, player_, &QMediaPlayer::stop);
+    connect(buttons_[1], &QToolButton::clicked, this, [this] { media_->pause(*player_); });
+    connect(buttons_[2], &QToolButton::clicked, this, [this] { media_->stop(*player_); });
   }
-  const QString error = OpenMediaFile(*player_, fileName_, timeoutMs);
+  error = media_->open(*player_, fileName_, timeoutMs);
   if (!error.isEmpty())
     throw std::runtime_error(
         QStringLiteral("「%1」を再生できません（%2）。").arg(fileName_, error).toStdString());
@@ -138,48 +138,4 @@ void TMediaPlayer::Open(int timeoutMs) {
   for (int i = 0; i < 3; ++i) buttons_[i]->setEnabled(true);
 }
 
-void TMediaPlayer::Play() {
-  // A pipeline left loaded and stopped for a while goes straight back to
-  // paused when asked to play (its clock has run on without it): from the
-  // stopped state, the file is loaded afresh first.
-  if (player_->playbackState() == QMediaPlayer::StoppedState) {
-    player_->setSource(QUrl());
-    player_->setSource(QUrl::fromLocalFile(fileName_));
-  }
-  player_->play();
-}
-
-QString OpenMediaFile(QMediaPlayer& player, const QString& path, int timeoutMs) {
-  QEventLoop loop;
-  bool done = false, loaded = false;
-  QString error;
-  auto onStatus = QObject::connect(
-      &player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::LoadedMedia) loaded = true;
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::InvalidMedia) {
-          done = true;
-          loop.quit();
-        }
-      });
-  auto onError = QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop,
-                                  [&](QMediaPlayer::Error, const QString& text) {
-                                    if (error.isEmpty()) error = text;
-                                    done = true;
-                                    loop.quit();
-                                  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  player.setSource(QUrl::fromLocalFile(path));
-  // The window may already show: a click meanwhile waits for the answer.
-  if (!done && player.mediaStatus() != QMediaPlayer::LoadedMedia)
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (player.mediaStatus() == QMediaPlayer::LoadedMedia && error.isEmpty()) loaded = true;
-  QObject::disconnect(onStatus);
-  QObject::disconnect(onError);
-  if (loaded) return QString();
-  if (error.isEmpty()) error = player.errorString();
-  return MediaErrorText(error);
-}
-
-QString MediaErrorText(const QString& systemText) {
-  return systemText.isEmpty() ? QStringLiteral("原因不明のエラー") : systemText;
-}
+void TMediaPlayer::Play() { media_->play(*player_, fileName_); }

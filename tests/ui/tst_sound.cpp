@@ -28,6 +28,7 @@
 #include "rules/moves.h"
 #include "soundcheck.h"
 #include "ui/ClickPlayer.h"
+#include "ui/MediaBackend.h"
 #include "ui/MediaPlayer.h"
 #include "ui/Unit1.h"
 #include "ui/WaveFile.h"
