@@ -100,18 +100,10 @@ constexpr LineTurns kLineTurns{};
 // square, every other square being full (0: it cannot play there).
 inline int LastTurns(std::uint64_t discs, int square) {
   const int row = square / 8, column = square % 8;
-  const unsigned rowLine = (discs >> (row * 8)) & 0xFF;
-  // A column, diagonal or antidiagonal gathered into the top byte: bit i
-  // from row i, or from column i for the diagonals (each row and column meets
-  // the line once, so the multiplication carries nothing).
-  const unsigned columnLine =
-      (((discs >> column) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56;
-  const unsigned diagonalLine =
-      ((discs & kLines.diagonals[row - column + 7]) * 0x0101010101010101ULL) >> 56;
-  const unsigned antiLine =
-      ((discs & kLines.antidiagonals[row + column]) * 0x0101010101010101ULL) >> 56;
-  return kLineTurns.count[column][rowLine] + kLineTurns.count[row][columnLine] +
-         kLineTurns.count[column][diagonalLine] + kLineTurns.count[column][antiLine];
+  return kLineTurns.count[column][(discs >> (row * 8)) & 0xFF] +
+         kLineTurns.count[row][ColumnBits(discs, column)] +
+         kLineTurns.count[column][DiagonalBits(discs, kLineTables.diagonal[square])] +
+         kLineTurns.count[column][DiagonalBits(discs, kLineTables.anti[square])];
 }
 
 constexpr std::uint64_t kEdge = 0xFF818181818181FFULL;
