@@ -34,8 +34,8 @@ class EndgameSolver {
   // tests can hold both to the same results).
   enum class Instructions { Best, Portable };
 
-  // tableBits: the transposition table has 2^tableBits entries of 24 bytes
-  // (default 2^20, 24 MiB).
+  // tableBits: the transposition table has 2^tableBits entries of 32 bytes
+  // (default 2^20, 32 MiB).
   explicit EndgameSolver(int tableBits = 20, Instructions instructions = Instructions::Best);
 
   // The exact result of the position for the mover, and the set of best
@@ -61,9 +61,11 @@ class EndgameSolver {
   // instruction (the copy compiled for it, or a whole build targeting it).
   bool UsesPopCount() const { return popCount_; }
 
-  // One entry of the transposition table (buckets of two, in solver.cpp):
-  // bounds on the exact result of a position and the best move found.
-  struct Entry {
+  // One entry of the transposition table: bounds on the exact result of a
+  // position and the best move found. Entries come in buckets of two (see
+  // search.inc); 32 bytes each, so that a bucket fills one cache line
+  // instead of straddling two half of the time.
+  struct alignas(32) Entry {
     std::uint64_t mover, opponent;
     std::int8_t lower, upper;
     std::uint8_t move, empties;
