@@ -19,9 +19,10 @@ constexpr int kEstimateEmpties = 12;
 constexpr int kStabilityAlpha = 16;
 
 constexpr std::uint64_t kCorners = 0x8100000000000081ULL;
-// Squares that tend to be good moves late in the game: all but the ones
-// diagonally or orthogonally next to a corner.
-constexpr std::uint64_t kFirstSquares = ~0x42C300000000C342ULL;
+// The squares diagonally next to a corner (X-squares) and along the edge
+// next to one (C-squares): moves there tend to give an empty corner away.
+constexpr std::uint64_t kXSquares = 0x0042000000004200ULL;
+constexpr std::uint64_t kCSquares = 0x4281000000008142ULL;
 constexpr std::uint64_t kQuadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL,
                                          0x0F0F0F0F00000000ULL, 0xF0F0F0F000000000ULL};
 
