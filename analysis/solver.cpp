@@ -19,10 +19,9 @@ constexpr int kEstimateEmpties = 12;
 constexpr int kStabilityAlpha = 16;
 
 constexpr std::uint64_t kCorners = 0x8100000000000081ULL;
-// The squares diagonally next to a corner (X-squares) and along the edge
-// next to one (C-squares): moves there tend to give an empty corner away.
+// The squares diagonally next to a corner: a move there tends to give an
+// empty corner away, more surely than one along the edge next to it.
 constexpr std::uint64_t kXSquares = 0x0042000000004200ULL;
-constexpr std::uint64_t kCSquares = 0x4281000000008142ULL;
 constexpr std::uint64_t kQuadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL,
                                          0x0F0F0F0F00000000ULL, 0xF0F0F0F000000000ULL};
 
@@ -96,12 +95,13 @@ constexpr std::uint64_t kTop = 0xFFULL, kBottom = 0xFF00000000000000ULL;
 // (which nearly all do; the bit counts of move ordering and parity are on
 // the hottest paths). The solver picks one when it is built. Functions
 // defined above and in the headers are inlined into each copy and compiled
-// with its instructions; their own out-of-line copies stay portable.
+// with its instructions; their own out-of-line copies stay portable. (The
+// target pragma is GCC's: other compilers build the portable copy alone.)
 namespace portable {
 #include "search.inc"
 }  // namespace portable
 
-#if defined(__x86_64__) && !defined(__POPCNT__)
+#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__GNUC__) && !defined(__clang__)
 #define RANVEL_POPCOUNT_SEARCH 1
 #pragma GCC push_options
 #pragma GCC target("popcnt")

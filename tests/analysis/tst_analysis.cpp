@@ -247,7 +247,9 @@ void TestAnalysis::publishedPosition() {
 // (every move's value, at depths where ordering by look-ahead, the table and
 // the stability bound all take part).
 void TestAnalysis::bothCopiesAgree() {
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+  // GCC builds have the copy for the instruction; it must run exactly where
+  // the processor has the instruction.
   QCOMPARE(EndgameSolver().UsesPopCount(), bool(__builtin_cpu_supports("popcnt")));
 #endif
 #ifdef __POPCNT__
