@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // The discs of the side to move and of its opponent.
 struct BitBoard {
@@ -62,45 +63,76 @@ inline std::uint64_t LegalMoves(std::uint64_t mover, std::uint64_t opponent) {
   return moves & empty;
 }
 
-// The squares beyond each square in each of the eight directions, the four
-// towards higher squares first (right, up-left, up, up-right), then the four
-// towards lower ones.
-struct Rays {
-  std::uint64_t of[64][8];
-  constexpr Rays() : of() {
-    const int steps[8][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}, {0, -1}, {-1, 1}, {-1, 0}, {-1, -1}};
+// Tables for turning discs one line at a time: the line through a square in
+// one direction is read into eight bits (bit i = its square in column i, or
+// in row i for a column), looked up here and written back.
+struct LineTables {
+  // For a disc placed at position pos of a line and the opponent's discs on
+  // the line (bit i = position i), the square just beyond each run of
+  // opponent discs that starts next to pos: where a disc of the mover would
+  // close the run.
+  std::uint8_t ends[8][256];
+  // For pos and a set of closing squares, the positions strictly between pos
+  // and each of them: the discs turned.
+  std::uint8_t between[8][256];
+  // The diagonal (up-right) and antidiagonal (up-left) through each square.
+  std::uint64_t diagonal[64], anti[64];
+  constexpr LineTables() : ends(), between(), diagonal(), anti() {
+    for (int pos = 0; pos < 8; ++pos)
+      for (int bits = 0; bits < 256; ++bits)
+        for (int step : {-1, 1}) {
+          int k = pos + step;
+          while (k >= 0 && k < 8 && ((bits >> k) & 1)) k += step;
+          if (k >= 0 && k < 8 && k != pos + step) ends[pos][bits] |= std::uint8_t(1 << k);
+          for (int e = pos + step; e >= 0 && e < 8; e += step)
+            if ((bits >> e) & 1) {
+              for (int m = pos + step; m != e; m += step) between[pos][bits] |= std::uint8_t(1 << m);
+              break;
+            }
+        }
     for (int s = 0; s < 64; ++s)
-      for (int d = 0; d < 8; ++d)
-        for (int r = s / 8 + steps[d][0], c = s % 8 + steps[d][1];
-             r >= 0 && r < 8 && c >= 0 && c < 8; r += steps[d][0], c += steps[d][1])
-          of[s][d] |= std::uint64_t{1} << (r * 8 + c);
+      for (int t = 0; t < 64; ++t) {
+        if (t / 8 - t % 8 == s / 8 - s % 8) diagonal[s] |= std::uint64_t{1} << t;
+        if (t / 8 + t % 8 == s / 8 + s % 8) anti[s] |= std::uint64_t{1} << t;
+      }
   }
 };
-inline constexpr Rays kRays{};
+inline constexpr LineTables kLineTables{};
+
+// The column's squares of x gathered into eight bits, bit i from row i (by
+// one multiplication, whose partial products never overlap).
+inline unsigned ColumnBits(std::uint64_t x, int column) {
+  return (((x >> column) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56;
+}
+// The squares of x on a line meeting each column at most once (a diagonal),
+// gathered into eight bits, bit i from column i (each row adds its own
+// column's bit to the top byte, so nothing carries).
+inline unsigned DiagonalBits(std::uint64_t x, std::uint64_t line) {
+  return ((x & line) * 0x0101010101010101ULL) >> 56;
+}
 
 // The discs that a disc of `mover` on the empty square would turn (0 when
 // the move is not legal).
 inline std::uint64_t Flips(int square, std::uint64_t mover, std::uint64_t opponent) {
-  const std::uint64_t* rays = kRays.of[square];
-  std::uint64_t flips = 0;
-  // Towards higher squares: the nearest square that is not the opponent's
-  // closes the run when the mover holds it.
-  for (int d = 0; d < 4; ++d) {
-    const std::uint64_t ray = rays[d];
-    const std::uint64_t blockers = ray & ~opponent;
-    const std::uint64_t first = blockers & (0 - blockers);
-    flips |= (first - 1) & ray & (0 - static_cast<std::uint64_t>((first & mover) != 0));
-  }
-  // Towards lower squares, the same with the highest such square. (A ray
-  // without one looks at square 0, which then is not on the ray.)
-  for (int d = 4; d < 8; ++d) {
-    const std::uint64_t ray = rays[d];
-    const std::uint64_t blockers = ray & ~opponent;
-    const std::uint64_t first = std::uint64_t{1} << (63 - __builtin_clzll(blockers | 1));
-    flips |= ray & ~((first << 1) - 1) &
-             (0 - static_cast<std::uint64_t>((first & mover & ray) != 0));
-  }
-  return flips;
+  const int row = square / 8, column = square % 8;
+  const std::uint64_t diagonal = kLineTables.diagonal[square], anti = kLineTables.anti[square];
+  auto turned = [](int pos, unsigned moverBits, unsigned opponentBits) -> std::uint64_t {
+    return kLineTables.between[pos][kLineTables.ends[pos][opponentBits] & moverBits];
+  };
+  // Turned discs never lie at a line's ends (bits 0 and 7), so spreading a
+  // column's bits back with one multiplication carries nothing.
+  const std::uint64_t rowTurned =
+      turned(column, (mover >> (row * 8)) & 0xFF, (opponent >> (row * 8)) & 0xFF) << (row * 8);
+  const std::uint64_t columnTurned =
+      ((turned(row, ColumnBits(mover, column), ColumnBits(opponent, column)) *
+        0x0002040810204081ULL) & 0x0101010101010101ULL) << column;
+  const std::uint64_t diagonalTurned =
+      (turned(column, DiagonalBits(mover, diagonal), DiagonalBits(opponent, diagonal)) *
+       0x0101010101010101ULL) & diagonal;
+  const std::uint64_t antiTurned =
+      (turned(column, DiagonalBits(mover, anti), DiagonalBits(opponent, anti)) *
+       0x0101010101010101ULL) & anti;
+  return rowTurned | columnTurned | diagonalTurned | antiTurned;
 }
 
 // The position after the mover plays on square, seen from the other side

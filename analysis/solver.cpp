@@ -19,21 +19,11 @@ constexpr int kEstimateEmpties = 12;
 constexpr int kStabilityAlpha = 16;
 
 constexpr std::uint64_t kCorners = 0x8100000000000081ULL;
-// Squares that tend to be good moves late in the game: all but the ones
-// diagonally or orthogonally next to a corner.
-constexpr std::uint64_t kFirstSquares = ~0x42C300000000C342ULL;
+// The squares diagonally next to a corner: a move there tends to give an
+// empty corner away, more surely than one along the edge next to it.
+constexpr std::uint64_t kXSquares = 0x0042000000004200ULL;
 constexpr std::uint64_t kQuadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL,
                                          0x0F0F0F0F00000000ULL, 0xF0F0F0F000000000ULL};
-
-// The squares of the quadrants that hold an odd number of empty squares.
-// Playing there first keeps the last move of each region ("parity") for the
-// mover, which tends to be good and so cuts the search sooner.
-inline std::uint64_t OddQuadrants(std::uint64_t empty) {
-  std::uint64_t odd = 0;
-  for (std::uint64_t q : kQuadrants)
-    if (PopCount(empty & q) & 1) odd |= q;
-  return odd;
-}
 
 // The quadrant (as in kQuadrants) of each square.
 struct QuadrantOf {
@@ -96,142 +86,45 @@ struct LineTurns {
 };
 constexpr LineTurns kLineTurns{};
 
-// The number of discs the side owning `discs` turns by filling the last empty
-// square, every other square being full (0: it cannot play there).
-inline int LastTurns(std::uint64_t discs, int square) {
-  const int row = square / 8, column = square % 8;
-  const unsigned rowLine = (discs >> (row * 8)) & 0xFF;
-  // A column, diagonal or antidiagonal gathered into the top byte: bit i
-  // from row i, or from column i for the diagonals (each row and column meets
-  // the line once, so the multiplication carries nothing).
-  const unsigned columnLine =
-      (((discs >> column) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56;
-  const unsigned diagonalLine =
-      ((discs & kLines.diagonals[row - column + 7]) * 0x0101010101010101ULL) >> 56;
-  const unsigned antiLine =
-      ((discs & kLines.antidiagonals[row + column]) * 0x0101010101010101ULL) >> 56;
-  return kLineTurns.count[column][rowLine] + kLineTurns.count[row][columnLine] +
-         kLineTurns.count[column][diagonalLine] + kLineTurns.count[column][antiLine];
-}
-
 constexpr std::uint64_t kEdge = 0xFF818181818181FFULL;
 constexpr std::uint64_t kLeft = 0x0101010101010101ULL, kRight = 0x8080808080808080ULL;
 constexpr std::uint64_t kTop = 0xFFULL, kBottom = 0xFF00000000000000ULL;
 
-// Discs of `discs` that can never be turned again: a disc is stable when in
-// each of the four directions its line is full, or it stands at the edge, or
-// a stable disc of its colour lies next to it along that direction. Grown
-// from the corners outwards; a lower bound on the true set.
-std::uint64_t StableDiscs(std::uint64_t discs, std::uint64_t occupied) {
-  std::uint64_t fullRow = 0, fullColumn = 0, fullDiagonal = 0, fullAnti = 0;
-  for (int i = 0; i < 8; ++i) {
-    if ((occupied & kLines.rows[i]) == kLines.rows[i]) fullRow |= kLines.rows[i];
-    if ((occupied & kLines.columns[i]) == kLines.columns[i]) fullColumn |= kLines.columns[i];
-  }
-  for (int i = 0; i < 15; ++i) {
-    if ((occupied & kLines.diagonals[i]) == kLines.diagonals[i])
-      fullDiagonal |= kLines.diagonals[i];
-    if ((occupied & kLines.antidiagonals[i]) == kLines.antidiagonals[i])
-      fullAnti |= kLines.antidiagonals[i];
-  }
-  std::uint64_t stable = discs & kCorners;
-  if (!stable && !(fullRow & fullColumn & fullDiagonal & fullAnti & discs)) return 0;
-  for (;;) {
-    const std::uint64_t horizontal =
-        fullRow | kLeft | kRight | ((stable << 1) & ~kLeft) | ((stable >> 1) & ~kRight);
-    const std::uint64_t vertical = fullColumn | kTop | kBottom | (stable << 8) | (stable >> 8);
-    const std::uint64_t diagonal =
-        fullDiagonal | kEdge | ((stable << 9) & ~kLeft) | ((stable >> 9) & ~kRight);
-    const std::uint64_t anti =
-        fullAnti | kEdge | ((stable << 7) & ~kRight) | ((stable >> 7) & ~kLeft);
-    const std::uint64_t grown = stable | (discs & horizontal & vertical & diagonal & anti);
-    if (grown == stable) return stable;
-    stable = grown;
-  }
-}
+// The search is compiled twice where that pays: once for any x86-64
+// processor and once for processors that count bits in one instruction
+// (which nearly all do; the bit counts of move ordering and parity are on
+// the hottest paths). The solver picks one when it is built. Functions
+// defined above and in the headers are inlined into each copy and compiled
+// with its instructions; their own out-of-line copies stay portable. (The
+// target pragma is GCC's: other compilers build the portable copy alone.)
+namespace portable {
+#include "search.inc"
+}  // namespace portable
 
-// The squares around the discs: where moves may come from later on.
-inline std::uint64_t Around(std::uint64_t discs) {
-  return (((discs << 1) | (discs << 9) | (discs >> 7)) & 0xFEFEFEFEFEFEFEFEULL) |
-         (((discs >> 1) | (discs >> 9) | (discs << 7)) & 0x7F7F7F7F7F7F7F7FULL) | (discs << 8) |
-         (discs >> 8);
-}
-
-// A rough value of the position for the mover, for move ordering only: its
-// replies against the opponent's (corners counting twice), the empty squares
-// next to the opponent's discs against those next to its own, and corners held.
-inline int Estimate(std::uint64_t mover, std::uint64_t opponent) {
-  const std::uint64_t empty = ~(mover | opponent);
-  const std::uint64_t mine = LegalMoves(mover, opponent), theirs = LegalMoves(opponent, mover);
-  return (PopCount(mine) + PopCount(mine & kCorners) - PopCount(theirs) -
-          PopCount(theirs & kCorners)) * 4 +
-         PopCount(Around(opponent) & empty) - PopCount(Around(mover) & empty) +
-         (PopCount(mover & kCorners) - PopCount(opponent & kCorners)) * 8;
-}
-
-// The mover's best Estimate one move ahead (a finished game counts far
-// beyond any estimate), for move ordering only.
-int EstimateAhead(std::uint64_t mover, std::uint64_t opponent) {
-  std::uint64_t moves = LegalMoves(mover, opponent);
-  if (!moves) {
-    if (!LegalMoves(opponent, mover)) return FinalScore(mover, opponent) * 64;
-    return -Estimate(opponent, mover);
-  }
-  int best = -(1 << 20);
-  for (; moves; moves &= moves - 1) {
-    const int s = LowestSquare(moves);
-    const std::uint64_t f = Flips(s, mover, opponent);
-    best = std::max(best, -Estimate(opponent & ~f, mover | f | (1ULL << s)));
-  }
-  return best;
-}
-
-struct MoveItem {
-  int square;
-  std::uint64_t flips;
-  int key;
-};
-
-// The legal moves in search order, best candidates first: the move the table
-// remembers, then moves that leave the opponent the fewest replies (a corner
-// reply counts twice), odd quadrants before even ones; with many empty
-// squares (empties), first the moves whose position the opponent's best
-// reply by Estimate leaves best for the mover. Returns the count.
-int OrderedMoves(std::uint64_t mover, std::uint64_t opponent, std::uint64_t moves, int tableMove,
-                 MoveItem list[], int empties = 0) {
-  const std::uint64_t odd = OddQuadrants(~(mover | opponent));
-  int n = 0;
-  for (; moves; moves &= moves - 1) {
-    const int s = LowestSquare(moves);
-    const std::uint64_t bit = 1ULL << s;
-    const std::uint64_t flips = Flips(s, mover, opponent);
-    const std::uint64_t replies = LegalMoves(opponent & ~flips, mover | flips | bit);
-    const std::uint64_t nextEmpty = ~(mover | opponent | bit);
-    const std::uint64_t mine = mover | flips | bit;
-    // Empty squares next to the mover's discs: where the opponent may find
-    // replies later on.
-    const std::uint64_t around = Around(mine);
-    // Weights found by counting the positions searched on published endgames.
-    int key =
-        -(PopCount(replies) + PopCount(replies & kCorners)) * 16 - PopCount(around & nextEmpty) * 8;
-    if (odd & bit) key += 4;
-    if (empties >= kEstimateEmpties) key -= 4 * EstimateAhead(opponent & ~flips, mine);
-    if (s == tableMove) key = 1 << 20;
-    // Insertion by key, stable so that equal keys keep square order.
-    int i = n++;
-    while (i > 0 && list[i - 1].key < key) {
-      list[i] = list[i - 1];
-      --i;
-    }
-    list[i] = MoveItem{s, flips, key};
-  }
-  return n;
-}
+#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__GNUC__) && !defined(__clang__)
+#define RANVEL_POPCOUNT_SEARCH 1
+#pragma GCC push_options
+#pragma GCC target("popcnt")
+namespace popcount {
+#include "search.inc"
+}  // namespace popcount
+#pragma GCC pop_options
+#endif
 
 }  // namespace
 
-EndgameSolver::EndgameSolver(int tableBits)
+EndgameSolver::EndgameSolver(int tableBits, Instructions instructions)
     : table_(std::size_t{1} << std::clamp(tableBits, 1, 30)), mask_(table_.size() - 1) {
+#if RANVEL_POPCOUNT_SEARCH
+  __builtin_cpu_init();
+  popCount_ = instructions == Instructions::Best && __builtin_cpu_supports("popcnt");
+#elif defined(__POPCNT__)
+  popCount_ = true;  // the whole build counts bits by instruction: one copy only
+  (void)instructions;
+#else
+  popCount_ = false;
+  (void)instructions;
+#endif
   ClearTable();
 }
 
@@ -239,199 +132,20 @@ void EndgameSolver::ClearTable() {
   std::fill(table_.begin(), table_.end(), Entry{0, 0, 0, 0, 64, 0});
 }
 
-std::size_t EndgameSolver::Slot(std::uint64_t mover, std::uint64_t opponent) const {
-  std::uint64_t h =
-      mover * 0x9E3779B97F4A7C15ULL ^ (opponent + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
-  h ^= h >> 29;
-  return static_cast<std::size_t>(h & mask_ & ~std::uint64_t{1});  // a bucket of two entries
-}
-
-const EndgameSolver::Entry* EndgameSolver::Probe(std::uint64_t mover,
-                                                 std::uint64_t opponent) const {
-  const std::size_t slot = Slot(mover, opponent);
-  for (std::size_t i = slot; i < slot + 2; ++i) {
-    const Entry& e = table_[i];
-    if (e.mover == mover && e.opponent == opponent && e.empties != 0) return &e;
-  }
-  return nullptr;
-}
-
-// Keeps what a search of window (alpha, beta) proved: an upper bound when it
-// failed low, a lower bound when it failed high, else the exact value. Bounds
-// from earlier searches of the same position stay valid and are merged.
-void EndgameSolver::Store(std::uint64_t mover, std::uint64_t opponent, int empties, int alpha,
-                          int beta, int score, int move) {
-  const int lower = score > alpha ? score : -64;
-  const int upper = score < beta ? score : 64;
-  const std::size_t slot = Slot(mover, opponent);
-  Entry* target = nullptr;
-  for (std::size_t i = slot; i < slot + 2; ++i) {
-    Entry& e = table_[i];
-    if (e.mover == mover && e.opponent == opponent && e.empties != 0) {
-      e.lower = static_cast<std::int8_t>(std::max<int>(e.lower, lower));
-      e.upper = static_cast<std::int8_t>(std::min<int>(e.upper, upper));
-      if (score > alpha) e.move = static_cast<std::uint8_t>(move);
-      return;
-    }
-  }
-  // The first entry of a bucket keeps the deeper position, the second always
-  // takes the newest.
-  target = table_[slot].empties <= empties ? &table_[slot] : &table_[slot + 1];
-  if (target == &table_[slot]) table_[slot + 1] = table_[slot];
-  *target = Entry{mover,
-                  opponent,
-                  static_cast<std::int8_t>(lower),
-                  static_cast<std::int8_t>(upper),
-                  static_cast<std::uint8_t>(move),
-                  static_cast<std::uint8_t>(empties)};
-}
-
-int EndgameSolver::LastOne(std::uint64_t mover, std::uint64_t opponent, int square) {
-  ++nodes_;
-  // With one empty square the score is twice the mover's discs minus 64 once
-  // someone fills it; if neither side can, the empty square goes to the winner.
-  const int discs = PopCount(mover);
-  if (const int turns = LastTurns(mover, square)) return 2 * (discs + turns + 1) - 64;
-  if (const int turns = LastTurns(opponent, square)) return 2 * (discs - turns) - 64;
-  return FinalScore(mover, opponent);
-}
-
-int EndgameSolver::LastTwo(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta, int a,
-                           int b) {
-  ++nodes_;
-  int best = -65;
-  if (const std::uint64_t f = Flips(a, mover, opponent)) {
-    best = -LastOne(opponent & ~f, mover | f | (1ULL << a), b);
-    if (best >= beta) return best;
-    alpha = std::max(alpha, best);
-  }
-  if (const std::uint64_t f = Flips(b, mover, opponent))
-    best = std::max(best, -LastOne(opponent & ~f, mover | f | (1ULL << b), a));
-  if (best > -65) return best;
-  // The mover passes: the opponent chooses, and its result is the mover's loss.
-  int worst = 65;
-  if (const std::uint64_t f = Flips(a, opponent, mover))
-    worst = LastOne(mover & ~f, opponent | f | (1ULL << a), b);
-  if (worst > alpha) {
-    if (const std::uint64_t f = Flips(b, opponent, mover))
-      worst = std::min(worst, LastOne(mover & ~f, opponent | f | (1ULL << b), a));
-  }
-  return worst < 65 ? worst : FinalScore(mover, opponent);
-}
-
-int EndgameSolver::Shallow(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta,
-                           int empties, std::uint64_t odd) {
-  ++nodes_;
-  // Few empty squares: trying each of them costs less than generating the
-  // moves, and a square with no opponent disc next to it is no move at all.
-  // Odd quadrants first, and in each group the squares next to a corner last.
-  const std::uint64_t empty = ~(mover | opponent);
-  int best = -65;
-  for (std::uint64_t part : {empty & odd & kFirstSquares, empty & odd & ~kFirstSquares,
-                             empty & ~odd & kFirstSquares, empty & ~odd & ~kFirstSquares}) {
-    for (; part; part &= part - 1) {
-      const int s = LowestSquare(part);
-      if (!(kNeighbours.of[s] & opponent)) continue;
-      const std::uint64_t f = Flips(s, mover, opponent);
-      if (!f) continue;
-      const std::uint64_t bit = 1ULL << s;
-      const std::uint64_t nextMover = opponent & ~f, nextOpponent = mover | f | bit;
-      int v;
-      if (empties == 3) {
-        const std::uint64_t rest = empty & ~bit;
-        v = -LastTwo(nextMover, nextOpponent, -beta, -alpha, LowestSquare(rest),
-                     63 - __builtin_clzll(rest));
-      } else {
-        v = -Shallow(nextMover, nextOpponent, -beta, -alpha, empties - 1, odd ^ kQuadrantOf.of[s]);
-      }
-      if (v > best) {
-        best = v;
-        if (v >= beta) return v;
-        if (v > alpha) alpha = v;
-      }
-    }
-  }
-  if (best > -65) return best;
-  if (!LegalMoves(opponent, mover)) return FinalScore(mover, opponent);
-  return -Shallow(opponent, mover, -beta, -alpha, empties, odd);
-}
-
-int EndgameSolver::Deep(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta,
-                        int empties) {
-  ++nodes_;
-  int tableMove = 64;
-  const bool useTable = empties > kTableEmpties;
-  if (const Entry* e = useTable ? Probe(mover, opponent) : nullptr) {
-    if (e->lower >= beta) return e->lower;
-    if (e->upper <= alpha) return e->upper;
-    if (e->lower == e->upper) return e->lower;
-    alpha = std::max<int>(alpha, e->lower);
-    beta = std::min<int>(beta, e->upper);
-    tableMove = e->move;
-  }
-  // The opponent's stable discs are lost to the mover whatever happens: the
-  // mover can end at most 64 minus twice their number.
-  if (alpha >= kStabilityAlpha) {
-    const int most = 64 - 2 * PopCount(StableDiscs(opponent, mover | opponent));
-    if (most <= alpha) return most;
-    beta = std::min(beta, most);
-  }
-  const std::uint64_t moves = LegalMoves(mover, opponent);
-  if (!moves) {
-    if (!LegalMoves(opponent, mover)) return FinalScore(mover, opponent);
-    return -Deep(opponent, mover, -beta, -alpha, empties);
-  }
-  MoveItem list[32];
-  const int n = OrderedMoves(mover, opponent, moves, tableMove, list, empties);
-  if (empties > kTableEmpties + 1) {
-    // A child that the table already proves good enough ends the search here.
-    for (int i = 0; i < n; ++i) {
-      const Entry* e =
-          Probe(opponent & ~list[i].flips, mover | list[i].flips | (1ULL << list[i].square));
-      if (e && -e->upper >= beta) return -e->upper;
-    }
-  }
-  const int alphaIn = alpha;
-  int best = -65, bestMove = list[0].square;
-  for (int i = 0; i < n; ++i) {
-    const std::uint64_t nextMover = opponent & ~list[i].flips;
-    const std::uint64_t nextOpponent = mover | list[i].flips | (1ULL << list[i].square);
-    auto search = [&](int a, int b) {
-      return empties - 1 > kShallowEmpties ? -Deep(nextMover, nextOpponent, -b, -a, empties - 1)
-                                           : -Shallow(nextMover, nextOpponent, -b, -a, empties - 1,
-                                                      OddQuadrants(~(nextMover | nextOpponent)));
-    };
-    int v;
-    if (i == 0) {
-      v = search(alpha, beta);
-    } else {
-      // A null window proves the move no better than alpha; only a move that
-      // beats it is searched again for its value.
-      v = search(alpha, alpha + 1);
-      if (v > alpha && v < beta) v = search(v, beta);
-    }
-    if (v > best) {
-      best = v;
-      bestMove = list[i].square;
-      if (v >= beta) break;
-      if (v > alpha) alpha = v;
-    }
-  }
-  if (useTable) Store(mover, opponent, empties, alphaIn, beta, best, bestMove);
-  return best;
-}
-
 int EndgameSolver::Root(const BitBoard& b, int alpha, int beta) {
-  const std::uint64_t m = b.mover, o = b.opponent;
-  const int empties = EmptyCount(b);
-  if (empties > kShallowEmpties) return Deep(m, o, alpha, beta, empties);
-  if (empties >= 3) return Shallow(m, o, alpha, beta, empties, OddQuadrants(~(m | o)));
-  const std::uint64_t empty = ~(m | o);
-  if (empties == 2)
-    return LastTwo(m, o, alpha, beta, LowestSquare(empty), 63 - __builtin_clzll(empty));
-  if (empties == 1) return LastOne(m, o, LowestSquare(empty));
-  ++nodes_;
-  return FinalScore(m, o);
+  int score;
+#if RANVEL_POPCOUNT_SEARCH
+  if (popCount_) {
+    popcount::Search search{table_.data(), mask_};
+    score = search.Root(b, alpha, beta);
+    nodes_ += search.nodes;
+    return score;
+  }
+#endif
+  portable::Search search{table_.data(), mask_};
+  score = search.Root(b, alpha, beta);
+  nodes_ += search.nodes;
+  return score;
 }
 
 // Each test asks whether the result reaches beta and narrows the bounds on it
@@ -465,8 +179,8 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     j.nodes = nodes_ - startNodes;
     return j;
   }
-  MoveItem list[32];
-  const int n = OrderedMoves(b.mover, b.opponent, j.moves, 64, list);
+  portable::MoveItem list[32];
+  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list);
   auto child = [&](int i) { return Play(b, list[i].square, list[i].flips); };
   int alpha = -65;
   if (allValues) {

@@ -29,9 +29,14 @@ struct Judgement {
 
 class EndgameSolver {
  public:
-  // tableBits: the transposition table has 2^tableBits entries of 24 bytes
-  // (default 2^20, 24 MiB).
-  explicit EndgameSolver(int tableBits = 20);
+  // Which compiled copy of the search runs: the fastest this processor can
+  // run (Best), or the one for any processor of its kind (Portable, so that
+  // tests can hold both to the same results).
+  enum class Instructions { Best, Portable };
+
+  // tableBits: the transposition table has 2^tableBits entries of 32 bytes
+  // (default 2^20, 32 MiB).
+  explicit EndgameSolver(int tableBits = 20, Instructions instructions = Instructions::Best);
 
   // The exact result of the position for the mover, and the set of best
   // moves. allValues: also every legal move's exact result (slower: a move
@@ -52,28 +57,28 @@ class EndgameSolver {
   // makes node counts repeatable).
   void ClearTable();
 
- private:
-  struct Entry {
+  // Whether the search counts bits with the processor's population count
+  // instruction (the copy compiled for it, or a whole build targeting it).
+  bool UsesPopCount() const { return popCount_; }
+
+  // One entry of the transposition table: bounds on the exact result of a
+  // position and the best move found. Entries come in buckets of two (see
+  // search.inc); 32 bytes each, so that a bucket fills one cache line
+  // instead of straddling two half of the time.
+  struct alignas(32) Entry {
     std::uint64_t mover, opponent;
     std::int8_t lower, upper;
     std::uint8_t move, empties;
   };
 
+ private:
+  // The exact result within (alpha, beta), fail-soft, by the chosen copy.
   int Root(const BitBoard& b, int alpha, int beta);
   // The exact result by null-window tests, starting at guess.
   int Mtd(const BitBoard& b, int guess);
-  int Deep(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta, int empties);
-  // odd: the squares of the quadrants holding an odd number of empty squares.
-  int Shallow(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta, int empties,
-              std::uint64_t odd);
-  int LastTwo(std::uint64_t mover, std::uint64_t opponent, int alpha, int beta, int a, int b);
-  int LastOne(std::uint64_t mover, std::uint64_t opponent, int square);
-  const Entry* Probe(std::uint64_t mover, std::uint64_t opponent) const;
-  void Store(std::uint64_t mover, std::uint64_t opponent, int empties, int alpha, int beta,
-             int score, int move);
-  std::size_t Slot(std::uint64_t mover, std::uint64_t opponent) const;
 
   std::vector<Entry, LargePageAllocator<Entry>> table_;
   std::uint64_t mask_;
   std::uint64_t nodes_ = 0;
+  bool popCount_ = false;
 };

@@ -35,19 +35,22 @@ BitBoard PositionOf(const Published& p) {
   return BitBoardOf(board, p.colour);
 }
 
-EndgameSolver& Solver() {
-  static EndgameSolver solver;
-  return solver;
+// The solver as the program builds it, or one running the copy of the
+// search compiled for any x86-64 processor.
+EndgameSolver& Solver(bool portable = false) {
+  static EndgameSolver best, portableCopy(20, EndgameSolver::Instructions::Portable);
+  return portable ? portableCopy : best;
 }
 
 // Solves positions first..last (indices into kFfo) from an empty table: the
 // exact result and the best moves, or (allValues) every move's exact result.
-void Solve(benchmark::State& state, int first, int last, bool allValues) {
+void Solve(benchmark::State& state, int first, int last, bool allValues, bool portable = false) {
+  EndgameSolver& solver = Solver(portable);
   std::uint64_t nodes = 0;
   for (auto _ : state) {
     for (int i = first; i <= last; ++i) {
-      Solver().ClearTable();
-      const Judgement j = Solver().Judge(PositionOf(kFfo[i]), allValues);
+      solver.ClearTable();
+      const Judgement j = solver.Judge(PositionOf(kFfo[i]), allValues);
       nodes += j.nodes;
       if (j.score != kFfo[i].score) {
         state.SkipWithError(("FFO #" + std::to_string(kFfo[i].number) + ": " +
@@ -72,6 +75,10 @@ BENCHMARK(BM_Ffo)->DenseRange(40, 44)->Unit(benchmark::kSecond)->Iterations(1);
 // All five together: the figure for the 10 s target.
 void BM_Ffo40to44(benchmark::State& state) { Solve(state, 0, 4, false); }
 BENCHMARK(BM_Ffo40to44)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same on a processor without the population count instruction.
+void BM_Ffo40to44Portable(benchmark::State& state) { Solve(state, 0, 4, false, true); }
+BENCHMARK(BM_Ffo40to44Portable)->Unit(benchmark::kSecond)->Iterations(1);
 
 // What `ranvel-cli solve` does: every legal move's exact result.
 void BM_FfoEveryMove(benchmark::State& state) {

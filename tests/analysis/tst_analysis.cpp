@@ -91,8 +91,13 @@ class TestAnalysis : public QObject {
   void againstBruteForce();
   void publishedPosition_data();
   void publishedPosition();
+  void bothCopiesAgree();
   void searchDoesNotAllocate();
 };
+
+namespace {
+using Instructions = EndgameSolver::Instructions;
+}
 
 void TestAnalysis::perftAgrees_data() {
   QTest::addColumn<int>("depth");
@@ -152,15 +157,20 @@ void TestAnalysis::everyMoveOfRandomGames() {
 
 void TestAnalysis::againstBruteForce_data() {
   QTest::addColumn<int>("empties");
-  for (int e = 0; e <= 8; ++e) QTest::addRow("%d empty", e) << e;
+  QTest::addColumn<Instructions>("instructions");
+  for (int e = 0; e <= 8; ++e) {
+    QTest::addRow("%d empty", e) << e << Instructions::Best;
+    QTest::addRow("%d empty, portable copy", e) << e << Instructions::Portable;
+  }
 }
 
 // Random endgames, every legal move's exact value and the best set against
 // plain minimax; passes and games ending with empty squares among them.
 void TestAnalysis::againstBruteForce() {
   QFETCH(int, empties);
+  QFETCH(Instructions, instructions);
   std::mt19937 rng(7000 + empties);
-  EndgameSolver solver(12);
+  EndgameSolver solver(12, instructions);
   int positions = 0, passing = 0;
   for (int attempt = 0; positions < (empties <= 6 ? 60 : 10) && attempt < 1000; ++attempt) {
     int board[64], colour;
@@ -194,22 +204,26 @@ void TestAnalysis::publishedPosition_data() {
   QTest::addColumn<int>("colour");
   QTest::addColumn<int>("score");
   QTest::addColumn<quint64>("best");
+  QTest::addColumn<Instructions>("instructions");
   auto at = [](int column, int row) { return quint64{1} << (row * 8 + column); };
   QTest::addRow("FFO #40, a2")
       << "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------" << int(Black) << 38
-      << at(0, 1);
+      << at(0, 1) << Instructions::Best;
   QTest::addRow("FFO #41, h4")
       << "-OOOOO----OOOOX--OOOOOO-XXXXXOO--XXOOX--OOXOXX----OXXO---OOO--O-" << int(Black) << 0
-      << at(7, 3);
+      << at(7, 3) << Instructions::Best;
   QTest::addRow("FFO #42, g2")
       << "--OOO-------XX-OOOOOOXOO-OOOOXOOX-OOOXXO---OOXOO---OOOXO--OOOO--" << int(Black) << 6
-      << at(6, 1);
+      << at(6, 1) << Instructions::Best;
   QTest::addRow("FFO #43, g3 or c7")
       << "--XXXXX---XXXX---OOOXX---OOXXXX--OOXXXO-OOOOXOO----XOX----XXXXX-" << int(White) << -12
-      << (at(6, 2) | at(2, 6));
+      << (at(6, 2) | at(2, 6)) << Instructions::Best;
   QTest::addRow("FFO #44, d2 or b8")
       << "--O-X-O---O-XO-O-OOXXXOOOOOOXXXOOOOOXX--XXOOXO----XXXX-----XXX--" << int(White) << -14
-      << (at(3, 1) | at(1, 7));
+      << (at(3, 1) | at(1, 7)) << Instructions::Best;
+  QTest::addRow("FFO #40, a2, portable copy")
+      << "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------" << int(Black) << 38
+      << at(0, 1) << Instructions::Portable;
 }
 
 // The published endgame test positions (20 to 23 empty squares, where the
@@ -220,10 +234,44 @@ void TestAnalysis::publishedPosition() {
   QFETCH(int, colour);
   QFETCH(int, score);
   QFETCH(quint64, best);
-  EndgameSolver solver;
+  QFETCH(Instructions, instructions);
+  EndgameSolver solver(20, instructions);
   const Judgement j = solver.Judge(Parse(board.toLatin1().constData(), colour), false);
   QCOMPARE(j.score, score);
   QCOMPARE(quint64(j.best), best);
+}
+
+// The search is compiled once for any processor and once for the population
+// count instruction; the solver runs the second exactly where the processor
+// has it, and both copies search the same positions to the same results
+// (every move's value, at depths where ordering by look-ahead, the table and
+// the stability bound all take part).
+void TestAnalysis::bothCopiesAgree() {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+  // GCC builds have the copy for the instruction; it must run exactly where
+  // the processor has the instruction.
+  QCOMPARE(EndgameSolver().UsesPopCount(), bool(__builtin_cpu_supports("popcnt")));
+#endif
+#ifdef __POPCNT__
+  QVERIFY(EndgameSolver(12, Instructions::Portable).UsesPopCount());  // the build targets it
+#else
+  QVERIFY(!EndgameSolver(12, Instructions::Portable).UsesPopCount());
+#endif
+  EndgameSolver best(16), portable(16, Instructions::Portable);
+  std::mt19937 rng(1414);
+  for (int k = 0; k < 6;) {
+    int board[64], colour;
+    if (!RandomEndgame(rng, 13 + k % 3, board, &colour)) continue;
+    ++k;
+    const BitBoard b = BitBoardOf(board, colour);
+    best.ClearTable();
+    portable.ClearTable();
+    const Judgement x = best.Judge(b, true), y = portable.Judge(b, true);
+    QCOMPARE(x.score, y.score);
+    QCOMPARE(x.best, y.best);
+    QVERIFY(std::equal(x.value, x.value + 64, y.value));
+    QCOMPARE(x.nodes, y.nodes);
+  }
 }
 
 void TestAnalysis::searchDoesNotAllocate() {
