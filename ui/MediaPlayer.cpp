@@ -1,8 +1,10 @@
 #include "ui/MediaPlayer.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/MediaBackend.h"
@@ -82,17 +84,46 @@ QPixmap PlayerGlyph(int index, const QColor& ink, int scale) {
   return pm;
 }
 
-// Black glyphs on an active button, light grey ones on an inactive button;
-// drawn for screens scaled 1, 2 and 3 times, so that the glyphs are drawn
-// at the screen's own resolution rather than enlarged.
-QIcon PlayerIcon(int index) {
-  QIcon icon;
-  for (int scale = 1; scale <= 3; ++scale) {
-    icon.addPixmap(PlayerGlyph(index, Qt::black, scale));
-    icon.addPixmap(PlayerGlyph(index, QColor(160, 160, 160), scale), QIcon::Disabled);
+// A button's glyph, black on an active button and light grey on an
+// inactive one, drawn when the button first shows it, for the screen's own
+// scale rather than enlarged, and kept. Drawing all of them up front, for
+// every scale and both states, was a noticeable part of building the window.
+class GlyphEngine : public QIconEngine {
+ public:
+  explicit GlyphEngine(int index) : index_(index) {}
+
+  QIconEngine* clone() const override { return new GlyphEngine(index_); }
+  bool isNull() override { return false; }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return (QSize(16, 16) * ScaleFor(size)).boundedTo(size);
   }
-  return icon;
-}
+
+  // size is in device pixels: 16 x 16 times the screen's scale.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    const int scale = ScaleFor(size);
+    QPixmap& glyph = drawn_[mode == QIcon::Disabled][scale - 1];
+    if (glyph.isNull())
+      glyph = PlayerGlyph(index_, mode == QIcon::Disabled ? QColor(160, 160, 160) : Qt::black,
+                          scale);
+    return glyph;
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+             QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+  }
+
+ private:
+  // 1, 2 or 3: the scale whose glyph fits size best.
+  static int ScaleFor(const QSize& size) {
+    return std::clamp((std::min(size.width(), size.height()) + 8) / 16, 1, 3);
+  }
+
+  int index_;
+  QPixmap drawn_[2][3];  // [inactive][scale - 1]
+};
 
 }  // namespace
 
@@ -106,7 +137,7 @@ TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {
     auto* b = new QToolButton(this);
     b->setObjectName(QLatin1String(names[i]));
     b->setToolTip(QString::fromUtf8(tips[i]));
-    b->setIcon(PlayerIcon(i));
+    b->setIcon(QIcon(new GlyphEngine(i)));
     b->setIconSize(QSize(16, 16));
     b->setGeometry(i * kButtonWidth, 0, kButtonWidth, 25);
     b->setFocusPolicy(Qt::TabFocus);
