@@ -4,7 +4,7 @@
 # start_private_xvfb WORKDIR starts Xvfb on a free display, points this shell
 # at it (DISPLAY, QT_QPA_PLATFORM=xcb) and sets xvfb_pid.
 start_private_xvfb() {
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$1/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$1/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$1/display")"

@@ -73,7 +73,7 @@ pulse_pid=$(cat "$PULSE_RUNTIME_PATH/pid")
 pactl load-module module-null-sink sink_name=pkg_null sink_properties=device.description=PkgNull >/dev/null
 pactl set-default-sink pkg_null
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
   display=$(cat "$work/display")

@@ -55,7 +55,7 @@ if [ -x "$B/bench/cli/bench_tournament" ]; then
   gbench tournament "$B/bench/cli/bench_tournament"
 fi
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$out/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$out/display")" QT_QPA_PLATFORM=xcb PULSE_SERVER=unix:/nonexistent/ranvel-bench \

@@ -1,10 +1,9 @@
 #include "ui/ClickPlayer.h"
 
-#include <pulse/simple.h>
-
 #include <QtEndian>
 #include <algorithm>
 
+#include "ui/PulseLibrary.h"
 #include "ui/WaveFile.h"
 
 namespace {
@@ -19,18 +18,18 @@ constexpr int kChunkMs = 5;
 // is closed and the idle program keeps no stream.
 constexpr int kIdleCloseMs = 2000;
 
-pa_simple* OpenStream(int rate) {
+pa_simple* OpenStream(const PulseLibrary& pa, int rate) {
   pa_sample_spec format{};
   format.format = PA_SAMPLE_S16LE;
   format.rate = static_cast<uint32_t>(rate);
   format.channels = 1;
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);
-  attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kLatencyMs * 1000ULL, &format));
+  attr.tlength = static_cast<uint32_t>(pa->usec_to_bytes(kLatencyMs * 1000ULL, &format));
   attr.prebuf = static_cast<uint32_t>(-1);
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
-  return pa_simple_new(nullptr, "Ranvel", PA_STREAM_PLAYBACK, nullptr, "click", &format, nullptr,
+  return pa->simple_new(nullptr, "Ranvel", PA_STREAM_PLAYBACK, nullptr, "click", &format, nullptr,
                        &attr, nullptr);
 }
 
@@ -72,13 +71,15 @@ void ClickPlayer::Run() {
   // level, so its start and end make no step.
   const short rest = samples_.front();
   std::vector<short> buffer(chunk);
+  PulseLibrary pulse;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return restart_ || quit_; });
       if (quit_) return;
     }
-    pa_simple* stream = OpenStream(rate_);
+    // The libraries are opened at the first click and stay open.
+    pa_simple* stream = pulse.Open() ? OpenStream(pulse, rate_) : nullptr;
     if (!stream) {
       std::lock_guard<std::mutex> lock(mutex_);
       restart_ = false;  // no server: this click is lost
@@ -105,8 +106,8 @@ void ClickPlayer::Run() {
         }
       }
       // Blocks while the server's buffer is full: this paces the loop.
-      if (pa_simple_write(stream, buffer.data(), buffer.size() * sizeof(short), nullptr) < 0) break;
+      if (pulse->simple_write(stream, buffer.data(), buffer.size() * sizeof(short), nullptr) < 0) break;
     }
-    pa_simple_free(stream);
+    pulse->simple_free(stream);
   }
 }

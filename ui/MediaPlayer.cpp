@@ -1,14 +1,13 @@
 #include "ui/MediaPlayer.h"
 
-#include <QAudioOutput>
-#include <QEventLoop>
-#include <QMediaPlayer>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QToolButton>
-#include <QUrl>
+#include <algorithm>
 #include <stdexcept>
+
+#include "ui/MediaBackend.h"
 
 namespace {
 
@@ -85,17 +84,46 @@ QPixmap PlayerGlyph(int index, const QColor& ink, int scale) {
   return pm;
 }
 
-// Black glyphs on an active button, light grey ones on an inactive button;
-// drawn for screens scaled 1, 2 and 3 times, so that the glyphs are drawn
-// at the screen's own resolution rather than enlarged.
-QIcon PlayerIcon(int index) {
-  QIcon icon;
-  for (int scale = 1; scale <= 3; ++scale) {
-    icon.addPixmap(PlayerGlyph(index, Qt::black, scale));
-    icon.addPixmap(PlayerGlyph(index, QColor(160, 160, 160), scale), QIcon::Disabled);
+// A button's glyph, black on an active button and light grey on an
+// inactive one, drawn when the button first shows it, for the screen's own
+// scale rather than enlarged, and kept. Drawing all of them up front, for
+// every scale and both states, was a noticeable part of building the window.
+class GlyphEngine : public QIconEngine {
+ public:
+  explicit GlyphEngine(int index) : index_(index) {}
+
+  QIconEngine* clone() const override { return new GlyphEngine(index_); }
+  bool isNull() override { return false; }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return (QSize(16, 16) * ScaleFor(size)).boundedTo(size);
   }
-  return icon;
-}
+
+  // size is in device pixels: 16 x 16 times the screen's scale.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    const int scale = ScaleFor(size);
+    QPixmap& glyph = drawn_[mode == QIcon::Disabled][scale - 1];
+    if (glyph.isNull())
+      glyph = PlayerGlyph(index_, mode == QIcon::Disabled ? QColor(160, 160, 160) : Qt::black,
+                          scale);
+    return glyph;
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+             QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+  }
+
+ private:
+  // 1, 2 or 3: the scale whose glyph fits size best.
+  static int ScaleFor(const QSize& size) {
+    return std::clamp((std::min(size.width(), size.height()) + 8) / 16, 1, 3);
+  }
+
+  int index_;
+  QPixmap drawn_[2][3];  // [inactive][scale - 1]
+};
 
 }  // namespace
 
@@ -109,7 +137,7 @@ TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {
     auto* b = new QToolButton(this);
     b->setObjectName(QLatin1String(names[i]));
     b->setToolTip(QString::fromUtf8(tips[i]));
-    b->setIcon(PlayerIcon(i));
+    b->setIcon(QIcon(new GlyphEngine(i)));
     b->setIconSize(QSize(16, 16));
     b->setGeometry(i * kButtonWidth, 0, kButtonWidth, 25);
     b->setFocusPolicy(Qt::TabFocus);
@@ -119,15 +147,18 @@ TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {
 }
 
 void TMediaPlayer::Open(int timeoutMs) {
+  QString error;
+  if (!media_ && !(media_ = LoadMediaBackend(&error)))
+    throw std::runtime_error(QStringLiteral("「%1」を再生できません（%2）。")
+                                 .arg(fileName_, MediaErrorText(error))
+                                 .toStdString());
   if (!player_) {
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
+    player_ = media_->createPlayer(this);
     connect(buttons_[0], &QToolButton::clicked, this, &TMediaPlayer::Play);
-    connect(buttons_[1], &QToolButton::clicked, player_, &QMediaPlayer::pause);
-    connect(buttons_[2], &QToolButton::clicked, player_, &QMediaPlayer::stop);
+    connect(buttons_[1], &QToolButton::clicked, this, [this] { media_->pause(*player_); });
+    connect(buttons_[2], &QToolButton::clicked, this, [this] { media_->stop(*player_); });
   }
-  const QString error = OpenMediaFile(*player_, fileName_, timeoutMs);
+  error = media_->open(*player_, fileName_, timeoutMs);
   if (!error.isEmpty())
     throw std::runtime_error(
         QStringLiteral("「%1」を再生できません（%2）。").arg(fileName_, error).toStdString());
@@ -138,48 +169,4 @@ void TMediaPlayer::Open(int timeoutMs) {
   for (int i = 0; i < 3; ++i) buttons_[i]->setEnabled(true);
 }
 
-void TMediaPlayer::Play() {
-  // A pipeline left loaded and stopped for a while goes straight back to
-  // paused when asked to play (its clock has run on without it): from the
-  // stopped state, the file is loaded afresh first.
-  if (player_->playbackState() == QMediaPlayer::StoppedState) {
-    player_->setSource(QUrl());
-    player_->setSource(QUrl::fromLocalFile(fileName_));
-  }
-  player_->play();
-}
-
-QString OpenMediaFile(QMediaPlayer& player, const QString& path, int timeoutMs) {
-  QEventLoop loop;
-  bool done = false, loaded = false;
-  QString error;
-  auto onStatus = QObject::connect(
-      &player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::LoadedMedia) loaded = true;
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::InvalidMedia) {
-          done = true;
-          loop.quit();
-        }
-      });
-  auto onError = QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop,
-                                  [&](QMediaPlayer::Error, const QString& text) {
-                                    if (error.isEmpty()) error = text;
-                                    done = true;
-                                    loop.quit();
-                                  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  player.setSource(QUrl::fromLocalFile(path));
-  // The window may already show: a click meanwhile waits for the answer.
-  if (!done && player.mediaStatus() != QMediaPlayer::LoadedMedia)
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (player.mediaStatus() == QMediaPlayer::LoadedMedia && error.isEmpty()) loaded = true;
-  QObject::disconnect(onStatus);
-  QObject::disconnect(onError);
-  if (loaded) return QString();
-  if (error.isEmpty()) error = player.errorString();
-  return MediaErrorText(error);
-}
-
-QString MediaErrorText(const QString& systemText) {
-  return systemText.isEmpty() ? QStringLiteral("原因不明のエラー") : systemText;
-}
+void TMediaPlayer::Play() { media_->play(*player_, fileName_); }

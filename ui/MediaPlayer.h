@@ -4,8 +4,8 @@
 #include <QString>
 #include <QWidget>
 
-class QAudioOutput;
 class QMediaPlayer;
+struct MediaBackend;
 class QToolButton;
 
 // The media player bar: nine buttons (play, pause, stop, next, previous,
@@ -20,10 +20,11 @@ class TMediaPlayer : public QWidget {
 
   void setFileName(const QString& fileName) { fileName_ = fileName; }
   QString fileName() const { return fileName_; }
-  // Loads the file and waits (at most timeoutMs, taking no user input) until
-  // the media system has either loaded it or given up. Throws
-  // std::runtime_error with a Japanese message naming the file and the media
-  // system's error text, or "原因不明のエラー" when it gives none.
+  // Loads the media system (MediaBackend.h) and the file, and waits (at most
+  // timeoutMs, taking no user input) until the media system has either
+  // loaded it or given up. Throws std::runtime_error with a Japanese message
+  // naming the file and the media system's error text, or "原因不明のエラー"
+  // when it gives none.
   void Open(int timeoutMs = 10000);
   bool isOpen() const { return open_; }
   // The play button: plays the file from where it stands, from its start
@@ -37,17 +38,7 @@ class TMediaPlayer : public QWidget {
  private:
   QString fileName_;
   bool open_ = false;
+  const MediaBackend* media_ = nullptr;
   QMediaPlayer* player_ = nullptr;
-  QAudioOutput* output_ = nullptr;
   QToolButton* buttons_[kButtonCount] = {};
 };
-
-// Loads path into player and waits, running a local event loop for at most
-// timeoutMs, until it has loaded (returns an empty text) or failed (returns
-// the media system's error text, "原因不明のエラー" when it has none; also
-// when the time runs out with no answer).
-QString OpenMediaFile(QMediaPlayer& player, const QString& path, int timeoutMs);
-
-// The text shown for a multimedia failure: the system's own text, or
-// "原因不明のエラー" (cause unknown) when it is empty.
-QString MediaErrorText(const QString& systemText);

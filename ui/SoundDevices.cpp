@@ -1,8 +1,12 @@
 #include "ui/SoundDevices.h"
 
-#include <pulse/pulseaudio.h>
+#include <errno.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+
+#include "ui/PulseLibrary.h"
 
 namespace {
 
@@ -22,42 +26,69 @@ void OnSink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   if (info) ++q->sinks;
 }
 
-}  // namespace
+// The child process of StartSoundOutputQuery(), or 0.
+pid_t queryProcess = 0;
 
-bool HasSoundOutput(int timeoutMs) {
-  pa_mainloop* loop = pa_mainloop_new();
+// Asks the sound server in this process.
+bool AskSoundServer(int timeoutMs) {
+  PulseLibrary pa;
+  if (!pa.Open()) return false;
+  pa_mainloop* loop = pa->mainloop_new();
   if (!loop) return false;
-  pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Ranvel");
+  pa_context* context = pa->context_new(pa->mainloop_get_api(loop), "Ranvel");
   Query q;
-  if (!context || pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+  if (!context || pa->context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     q.failed = true;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool asked = false;
   while (!q.failed && !q.done && std::chrono::steady_clock::now() < deadline) {
-    const pa_context_state_t state = pa_context_get_state(context);
+    const pa_context_state_t state = pa->context_get_state(context);
     if (!PA_CONTEXT_IS_GOOD(state)) {
       q.failed = true;
       break;
     }
     if (state == PA_CONTEXT_READY && !asked) {
-      pa_operation* op = pa_context_get_sink_info_list(context, OnSink, &q);
+      pa_operation* op = pa->context_get_sink_info_list(context, OnSink, &q);
       if (!op) {
         q.failed = true;
         break;
       }
-      pa_operation_unref(op);
+      pa->operation_unref(op);
       asked = true;
     }
     // Waits for the server at most 50 ms at a time, so the deadline holds.
-    pa_mainloop_prepare(loop, 50 * 1000);
-    pa_mainloop_poll(loop);
-    pa_mainloop_dispatch(loop);
+    pa->mainloop_prepare(loop, 50 * 1000);
+    pa->mainloop_poll(loop);
+    pa->mainloop_dispatch(loop);
   }
   if (context) {
-    pa_context_disconnect(context);
-    pa_context_unref(context);
+    pa->context_disconnect(context);
+    pa->context_unref(context);
   }
-  pa_mainloop_free(loop);
+  pa->mainloop_free(loop);
   return !q.failed && q.done && q.sinks > 0;
+}
+
+}  // namespace
+
+void StartSoundOutputQuery(int timeoutMs) {
+  if (queryProcess > 0) return;
+  const pid_t pid = fork();
+  if (pid == 0) _exit(AskSoundServer(timeoutMs) ? 0 : 1);
+  if (pid > 0) queryProcess = pid;
+}
+
+bool HasSoundOutput(int timeoutMs) {
+  if (queryProcess <= 0) return AskSoundServer(timeoutMs);
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(queryProcess, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  const bool started = done == queryProcess;
+  queryProcess = 0;
+  // A child lost (reaped by someone else): ask here instead.
+  if (!started) return AskSoundServer(timeoutMs);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -446,6 +446,10 @@ void TForm1::SetUpSound() {
 
 void TForm1::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
+  if (!painted_) {
+    painted_ = true;
+    QTimer::singleShot(0, this, &TForm1::firstPainted);
+  }
   if (playerPending_) {
     playerPending_ = false;
     QTimer::singleShot(0, this, &TForm1::OpenPlayer);

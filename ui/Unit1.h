@@ -92,6 +92,11 @@ class TForm1 : public QWidget, public GameView {
   int animInterval() const { return AnimInterval; }
   ClickPlayer* clickPlayer() const { return clickPlayer_.get(); }
 
+ signals:
+  // Once, just after the window's first paint: what the window doesn't need
+  // for it waits until then.
+  void firstPainted();
+
  public slots:
   void StartBClick();
   void TrackBar1Change();
@@ -146,6 +151,7 @@ class TForm1 : public QWidget, public GameView {
   QColor canvasPen_;
 
   std::unique_ptr<ClickPlayer> clickPlayer_;  // only with a sound device
+  bool painted_ = false;                      // the first paint has happened
   bool playerPending_ = false;                // the bar opens at the first paint
   bool cursorOverridden_ = false;             // an override cursor of ours is on the stack
 

@@ -7,8 +7,11 @@
 #include <QTranslator>
 #include <csignal>
 #include <exception>
+#include <memory>
 #include <new>
 
+#include "ui/FontPreload.h"
+#include "ui/SoundDevices.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -18,12 +21,16 @@ int main(int argc, char** argv) {
   // A save past the file-size limit must fail with a message (EFBIG), not
   // end the program and lose the game in progress.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Before the first thread: the sound server is asked in a child process.
+  StartSoundOutputQuery();
   // The layout is in pixels. On a dense screen it is enlarged by the
   // desktop's scale rounded to a whole number (150 % and 200 % give 2), so
   // that every pixel of the layout becomes a square of whole pixels; a
   // QT_SCALE_FACTOR in the environment multiplies it.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  FontPreload fonts;  // beside the connection to the display
   QApplication app(argc, argv);
+  fonts.Wait();
   QApplication::setApplicationName(QStringLiteral("Ranvel"));
   QApplication::setFont(JapaneseFont(12));
   // The whole interface is Japanese whatever the system's language, so the
@@ -35,13 +42,19 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&toolkitTexts);
   try {
     TForm1 form1;  // the main window: closing it ends the program
-    TForm2 form2;
-    TForm3 form3(form1.game());
-    // The help window and the editor don't keep the program running once
-    // the main window has closed.
-    form2.setAttribute(Qt::WA_QuitOnClose, false);
-    form3.setAttribute(Qt::WA_QuitOnClose, false);
-    form1.SetForms(&form2, &form3);
+    // The help window and the editor are hidden at start-up: they are built
+    // once the main window has been painted.
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm3> form3;
+    QObject::connect(&form1, &TForm1::firstPainted, &form1, [&] {
+      form2 = std::make_unique<TForm2>();
+      form3 = std::make_unique<TForm3>(form1.game());
+      // They don't keep the program running once the main window has
+      // closed.
+      form2->setAttribute(Qt::WA_QuitOnClose, false);
+      form3->setAttribute(Qt::WA_QuitOnClose, false);
+      form1.SetForms(form2.get(), form3.get());
+    });
     form1.show();
     return QApplication::exec();
   } catch (const std::exception& e) {

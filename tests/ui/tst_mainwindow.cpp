@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QStyle>
@@ -267,6 +269,16 @@ class TestMainWindow : public QObject {
     const QFontMetrics metrics(JapaneseFont(12));
     for (const QChar c : texts) QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
     QVERIFY(JapaneseFontFamilies().contains(QFontInfo(JapaneseFont(12)).family()));
+  }
+
+  // A character none of the Japanese faces has (Armenian, in a file name
+  // say) is still drawn, in a face of the system that has it.
+  void textOutsideTheJapaneseFacesIsDrawn() {
+    if (QFontDatabase::families(QFontDatabase::Armenian).isEmpty())
+      QSKIP("no face of this system has Armenian letters");
+    const QFontMetrics metrics(JapaneseFont(12));
+    QVERIFY(metrics.inFontUcs4(0x0531));  // "Ա"
+    QVERIFY(!QRawFont::fromFont(JapaneseFont(12)).supportsCharacter(0x0531));
   }
 
   // Shape2 lies under the score panel and the labels; Image3 over the board;

@@ -10,6 +10,7 @@
 #include <QAudioOutput>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMediaDevices>
@@ -28,6 +29,7 @@
 #include "rules/moves.h"
 #include "soundcheck.h"
 #include "ui/ClickPlayer.h"
+#include "ui/MediaBackend.h"
 #include "ui/MediaPlayer.h"
 #include "ui/Unit1.h"
 #include "ui/WaveFile.h"
@@ -344,14 +346,35 @@ class TestSound : public QObject {
     QVERIFY(ranvel.waitForStarted());
     const bool good = soundFile == QLatin1String("good");
     // The first window titled "Ranvel" of the expected size: the main
-    // window, or an error box (any other size).
+    // window, or an error box (any other size). A program that ends before
+    // showing it fails the row at once, with what it wrote.
     QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-      for (const QString& id : x.WaitForWindows(QStringLiteral("Ranvel"), 20000))
+    QElapsedTimer waited;
+    waited.start();
+    while (window.isEmpty() && ranvel.state() == QProcess::Running && waited.elapsed() < 60000) {
+      for (const QString& id : x.WaitForWindows(QStringLiteral("Ranvel"), 1000))
         if ((x.WindowSize(id) == QStringLiteral("387x378")) == good) window = id;
       if (window.isEmpty()) QTest::qWait(200);
     }
-    QVERIFY(!window.isEmpty());
+    if (window.isEmpty()) {
+      // Where a program that is still running stands, when a debugger is
+      // at hand: a hang at start-up shows up nowhere else.
+      QString stacks;
+      if (ranvel.state() == QProcess::Running) {
+        QProcess gdb;
+        gdb.start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-p"),
+                                          QString::number(ranvel.processId()),
+                                          QStringLiteral("-ex"),
+                                          QStringLiteral("thread apply all bt")});
+        if (gdb.waitForFinished(60000)) stacks = QString::fromLocal8Bit(gdb.readAllStandardOutput());
+      }
+      ranvel.kill();
+      ranvel.waitForFinished(5000);
+      QFAIL(qPrintable(QStringLiteral("no %1 window in %2 ms; the program wrote:\n%3\n%4")
+                           .arg(good ? QStringLiteral("main") : QStringLiteral("error box"))
+                           .arg(waited.elapsed())
+                           .arg(QString::fromLocal8Bit(ranvel.readAllStandardError()), stacks)));
+    }
     if (good) {
       x.XDoTool({"mousemove", "--sync", "403", "359", "click", "1"});  // "終了"
     } else {

@@ -1,0 +1,55 @@
+// PulseAudio's client libraries, opened at run time instead of linked: they
+// bring a dozen codec libraries with them, which the window doesn't need to
+// show, and they are built never to be unloaded. The sound-device query opens
+// them in a child process (SoundDevices.h); the click's output thread opens
+// them at its first click.
+#pragma once
+
+#include <pulse/pulseaudio.h>
+#include <pulse/simple.h>
+
+// The functions of libpulse and libpulse-simple the program calls.
+struct PulseFunctions {
+  decltype(&pa_mainloop_new) mainloop_new = nullptr;
+  decltype(&pa_mainloop_get_api) mainloop_get_api = nullptr;
+  decltype(&pa_mainloop_prepare) mainloop_prepare = nullptr;
+  decltype(&pa_mainloop_poll) mainloop_poll = nullptr;
+  decltype(&pa_mainloop_dispatch) mainloop_dispatch = nullptr;
+  decltype(&pa_mainloop_free) mainloop_free = nullptr;
+  decltype(&pa_context_new) context_new = nullptr;
+  decltype(&pa_context_connect) context_connect = nullptr;
+  decltype(&pa_context_get_state) context_get_state = nullptr;
+  decltype(&pa_context_get_sink_info_list) context_get_sink_info_list = nullptr;
+  decltype(&pa_context_disconnect) context_disconnect = nullptr;
+  decltype(&pa_context_unref) context_unref = nullptr;
+  decltype(&pa_operation_unref) operation_unref = nullptr;
+  decltype(&pa_usec_to_bytes) usec_to_bytes = nullptr;
+  decltype(&pa_simple_new) simple_new = nullptr;
+  decltype(&pa_simple_write) simple_write = nullptr;
+  decltype(&pa_simple_free) simple_free = nullptr;
+};
+
+// Both libraries, open from Open(). Closing them only drops this handle:
+// the libraries stay mapped in the process for good.
+class PulseLibrary {
+ public:
+  PulseLibrary() = default;
+  ~PulseLibrary();
+  PulseLibrary(const PulseLibrary&) = delete;
+  PulseLibrary& operator=(const PulseLibrary&) = delete;
+
+  // Opens both libraries and finds every function. False, with nothing left
+  // open, when a library or a function is missing (no PulseAudio client
+  // installed: the same as no sound server).
+  bool Open();
+  bool isOpen() const { return simple_ != nullptr; }
+  // The functions; all null unless open.
+  const PulseFunctions* operator->() const { return &f_; }
+
+ private:
+  void Close();
+
+  PulseFunctions f_;
+  void* pulse_ = nullptr;
+  void* simple_ = nullptr;
+};
