@@ -147,11 +147,14 @@ TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {
 }
 
 void TMediaPlayer::Open(int timeoutMs) {
+  // Why the file can't be played, in the box that ends the start-up.
+  const auto cannotPlay = [this](const QString& error) {
+    return std::runtime_error(QStringLiteral("「%1」を再生できません（%2）。")
+                                  .arg(fileName_, MediaErrorText(error))
+                                  .toStdString());
+  };
   QString error;
-  if (!media_ && !(media_ = LoadMediaBackend(&error)))
-    throw std::runtime_error(QStringLiteral("「%1」を再生できません（%2）。")
-                                 .arg(fileName_, MediaErrorText(error))
-                                 .toStdString());
+  if (!media_ && !(media_ = LoadMediaBackend(&error))) throw cannotPlay(error);
   if (!player_) {
     player_ = media_->createPlayer(this);
     connect(buttons_[0], &QToolButton::clicked, this, &TMediaPlayer::Play);
@@ -159,9 +162,7 @@ void TMediaPlayer::Open(int timeoutMs) {
     connect(buttons_[2], &QToolButton::clicked, this, [this] { media_->stop(*player_); });
   }
   error = media_->open(*player_, fileName_, timeoutMs);
-  if (!error.isEmpty())
-    throw std::runtime_error(
-        QStringLiteral("「%1」を再生できません（%2）。").arg(fileName_, error).toStdString());
+  if (!error.isEmpty()) throw cannotPlay(error);
   open_ = true;
   // A wave file can be played, paused and stopped; it has no tracks to skip
   // to, no frames to step through, nothing to record into and no medium to
