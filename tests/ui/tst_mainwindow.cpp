@@ -132,6 +132,43 @@ class TestMainWindow : public QObject {
     form->PlayClick();  // plays nothing and doesn't fail
   }
 
+  // Each button of the media bar shows its glyph: light grey while the
+  // button is inactive, black once it is active (the record dot red), and
+  // drawn anew for a screen scaled twice rather than enlarged (which shows
+  // where the glyph has a slanted or round edge; bars enlarge exactly).
+  void mediaBarGlyphs_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("slanted");
+    const char* names[] = {"play",  "pause",  "stop",   "next", "previous",
+                           "step", "back", "record", "eject"};
+    for (int i = 0; i < TMediaPlayer::kButtonCount; ++i)
+      QTest::newRow(names[i]) << i << (i != 1 && i != 2);
+  }
+  void mediaBarGlyphs() {
+    QFETCH(int, button);
+    QFETCH(bool, slanted);
+    QAbstractButton* b = child<TMediaPlayer>("MediaPlayer1")->button(button);
+    // The glyph's pixels in the button's picture on the screen.
+    auto inked = [&](const QColor& ink) {
+      const QImage shot = b->grab().toImage();
+      int n = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) n += shot.pixelColor(x, y) == ink;
+      return n;
+    };
+    const QColor active = button == 7 ? QColor(255, 0, 0) : QColor(Qt::black);
+    QVERIFY(!b->isEnabled());
+    QVERIFY2(inked(QColor(160, 160, 160)) >= 8, "no grey glyph on the inactive button");
+    QCOMPARE(inked(active), 0);
+    b->setEnabled(true);
+    QVERIFY2(inked(active) >= 8, "no glyph on the active button");
+    const QPixmap doubled = b->icon().pixmap(QSize(16, 16), 2.0);
+    QCOMPARE(doubled.size(), QSize(32, 32));
+    const QImage one = b->icon().pixmap(QSize(16, 16), 1.0).toImage();
+    if (slanted)
+      QVERIFY2(doubled.toImage() != one.scaled(32, 32), "the glyph is only enlarged at scale 2");
+  }
+
   void window() {
     QCOMPARE(form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Ranvel"));
