@@ -62,6 +62,17 @@ class TestMainWindow : public QObject {
   Q_OBJECT
 
  private:
+#ifdef RANVEL_EXECUTABLE
+  // Starts the program on the session's display, without a sound device.
+  static void StartProgram(XSession& x, QProcess& ranvel) {
+    QProcessEnvironment env = x.Environment();
+    env.insert(QStringLiteral("PULSE_SERVER"),
+               QStringLiteral("unix:/nonexistent/ranvel-no-sound-server"));
+    ranvel.setProcessEnvironment(env);
+    ranvel.start(QStringLiteral(RANVEL_EXECUTABLE), {});
+  }
+#endif
+
   template <typename T = QWidget>
   T* child(const char* name) {
     return FindControl<T>(form.get(), name);
@@ -831,11 +842,7 @@ class TestMainWindow : public QObject {
     XSession x;
     QVERIFY(x.Start());
     QProcess ranvel;
-    QProcessEnvironment env = x.Environment();
-    env.insert(QStringLiteral("PULSE_SERVER"),
-               QStringLiteral("unix:/nonexistent/ranvel-no-sound-server"));
-    ranvel.setProcessEnvironment(env);
-    ranvel.start(QStringLiteral(RANVEL_EXECUTABLE), {});
+    StartProgram(x, ranvel);
     QVERIFY(ranvel.waitForStarted());
     const QStringList windows = x.WaitForWindows(QStringLiteral("Ranvel"), 15000);
     QCOMPARE(windows.size(), 1);
@@ -871,11 +878,7 @@ class TestMainWindow : public QObject {
     XSession x;
     QVERIFY(x.Start());
     QProcess ranvel;
-    QProcessEnvironment env = x.Environment();
-    env.insert(QStringLiteral("PULSE_SERVER"),
-               QStringLiteral("unix:/nonexistent/ranvel-no-sound-server"));
-    ranvel.setProcessEnvironment(env);
-    ranvel.start(QStringLiteral(RANVEL_EXECUTABLE), {});
+    StartProgram(x, ranvel);
     QVERIFY(ranvel.waitForStarted());
     QCOMPARE(x.WaitForWindows(QStringLiteral("Ranvel"), 15000).size(), 1);
     QFile smaps(QStringLiteral("/proc/%1/smaps").arg(ranvel.processId()));
