@@ -10,6 +10,7 @@
 #define RANVEL_HUGE_PAGE_HEAP 1
 #endif
 
+#ifdef RANVEL_HUGE_PAGE_HEAP
 namespace {
 
 // The block that moves the heap's growth to the boundary. It is never used
@@ -17,6 +18,7 @@ namespace {
 void* gapBlock = nullptr;
 
 }  // namespace
+#endif
 
 void BackHeapWithHugePage() {
 #ifdef RANVEL_HUGE_PAGE_HEAP
