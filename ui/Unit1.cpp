@@ -34,8 +34,35 @@
 #include "ui/WaveFile.h"
 #include "widgets/CellLabel.h"
 #include "widgets/PixelIcon.h"
+#include "widgets/XpmPicture.h"
 
 namespace {
+
+// The pictures are compiled in as the XPM arrays they are written as, so
+// they are decoded straight from the program's image: no file to open and no
+// search through the image readers.
+namespace xpm {
+#include "resources/b.xpm"
+#include "resources/b1.xpm"
+#include "resources/black.xpm"
+#include "resources/black1.xpm"
+#include "resources/bw.xpm"
+#include "resources/bw1.xpm"
+#include "resources/green.xpm"
+#include "resources/green1.xpm"
+#include "resources/h.xpm"
+#include "resources/h1.xpm"
+#include "resources/help.xpm"
+#include "resources/logopen.xpm"
+#include "resources/logsave.xpm"
+#include "resources/ranvel.xpm"
+#include "resources/w.xpm"
+#include "resources/w1.xpm"
+#include "resources/wb.xpm"
+#include "resources/wb1.xpm"
+#include "resources/white.xpm"
+#include "resources/white1.xpm"
+}  // namespace xpm
 
 const QColor clTeal(0, 128, 128);
 const QColor clLime(0, 255, 0);
@@ -56,11 +83,6 @@ void SetColours(QWidget* widget, const QColor& text, const QColor& background = 
     widget->setAutoFillBackground(true);
   }
   widget->setPalette(pal);
-}
-
-QImage LoadPicture(const QString& name) {
-  return QImage(QStringLiteral(":/") + name + QStringLiteral(".xpm"))
-      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 struct LabelLook {
@@ -156,7 +178,7 @@ QString TForm1::SoundFilePath() {
 void TForm1::CreateControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Ranvel"));
-  setWindowIcon(QIcon(QStringLiteral(":/ranvel.xpm")));
+  setWindowIcon(QIcon(QPixmap::fromImage(XpmPicture(xpm::ranvel))));
   // Minimise and close, no maximise; the size is fixed.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -250,23 +272,23 @@ void TForm1::CreateControls() {
   Label9 = label(this, "Label9", {226, 32, 103, 19}, QStringLiteral(" 対戦ログ "),
                  {.text = clAqua, .pixels = 12, .bold = true, .background = clTeal});
   auto speedButton = [this](const char* name, QRect geometry, const QString& hint,
-                            const QString& glyph) {
+                            const char* const* glyph) {
     auto* s = new QToolButton(this);
     s->setObjectName(QLatin1String(name));
     s->setGeometry(geometry);
     s->setToolTip(hint);
-    s->setIcon(PixelIcon(QPixmap(glyph)));
+    s->setIcon(PixelIcon(QPixmap::fromImage(XpmPicture(glyph))));
     s->setIconSize(QSize(16, 15));
     s->setFocusPolicy(Qt::NoFocus);
     return s;
   };
   SpeedButton1 = speedButton("SpeedButton1", {285, 31, 18, 18}, QStringLiteral("ログのロード"),
-                             QStringLiteral(":/logopen.xpm"));
+                             xpm::logopen);
   SpeedButton2 = speedButton("SpeedButton2", {304, 31, 18, 18}, QStringLiteral("ログのセーブ"),
-                             QStringLiteral(":/logsave.xpm"));
+                             xpm::logsave);
   BitBtn1 = button(this, "BitBtn1", {368, 32, 17, 17}, QString());
   BitBtn1->setToolTip(QStringLiteral("ヘルプ"));
-  BitBtn1->setIcon(PixelIcon(QPixmap(QStringLiteral(":/help.xpm"))));
+  BitBtn1->setIcon(PixelIcon(QPixmap::fromImage(XpmPicture(xpm::help))));
   BitBtn1->setIconSize(QSize(13, 13));
   LogBox = new QListWidget(this);
   LogBox->setObjectName(QStringLiteral("LogBox"));
@@ -318,13 +340,18 @@ void TForm1::CreateControls() {
   TImage** small[8] = {&green, &white, &black, &wb, &bw, &h, &w, &b};
   TImage** large[8] = {&green1, &white1, &black1, &wb1, &bw1, &h1, &w1, &b1};
   static const char* const roles[8] = {"green", "white", "black", "wb", "bw", "h", "w", "b"};
+  static const char* const* const smallPictures[8] = {xpm::green, xpm::white, xpm::black,
+                                                      xpm::wb,    xpm::bw,    xpm::h,
+                                                      xpm::w,     xpm::b};
+  static const char* const* const largePictures[8] = {xpm::green1, xpm::white1, xpm::black1,
+                                                      xpm::wb1,    xpm::bw1,    xpm::h1,
+                                                      xpm::w1,     xpm::b1};
   for (int i = 0; i < 8; ++i) {
-    const QString role = QLatin1String(roles[i]);
     *small[i] = image(this, roles[i], {8 + 32 * i, 280, 25, 25});
-    (*small[i])->setPicture(LoadPicture(role));
+    (*small[i])->setPicture(XpmPicture(smallPictures[i]));
     const QByteArray largeName = QByteArray(roles[i]) + '1';
     *large[i] = image(this, largeName.constData(), {32 * i, 304, 33, 33});
-    (*large[i])->setPicture(LoadPicture(role + QLatin1Char('1')));
+    (*large[i])->setPicture(XpmPicture(largePictures[i]));
   }
   Label11 = label(this, "Label11", {8, 336, 57, 12}, QStringLiteral("サウンド"), caption);
   MediaPlayer1 = new TMediaPlayer(this);

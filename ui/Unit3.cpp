@@ -24,6 +24,7 @@
 #include "widgets/CellLabel.h"
 #include "widgets/Fonts.h"
 #include "widgets/PixelIcon.h"
+#include "widgets/XpmPicture.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TForm3::TForm3(Game& game, QWidget* parent)
   SpeedButton1 = new QToolButton(this);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   SpeedButton1->setGeometry(2, 223, 18, 18);
-  SpeedButton1->setIcon(PixelIcon(QPixmap(open_folder_xpm)));
+  SpeedButton1->setIcon(PixelIcon(QPixmap::fromImage(XpmPicture(open_folder_xpm))));
   SpeedButton1->setIconSize(QSize(16, 15));
   SpeedButton1->setToolTip(QStringLiteral("評価表のロード"));
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
@@ -185,7 +186,7 @@ TForm3::TForm3(Game& game, QWidget* parent)
   SpeedButton2 = new QToolButton(this);
   SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
   SpeedButton2->setGeometry(26, 224, 18, 17);
-  SpeedButton2->setIcon(PixelIcon(QPixmap(diskette_xpm)));
+  SpeedButton2->setIcon(PixelIcon(QPixmap::fromImage(XpmPicture(diskette_xpm))));
   SpeedButton2->setIconSize(QSize(16, 15));
   SpeedButton2->setToolTip(QStringLiteral("評価表のセーブ"));
   SpeedButton2->setFocusPolicy(Qt::NoFocus);

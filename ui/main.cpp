@@ -11,6 +11,7 @@
 #include <new>
 
 #include "ui/FontPreload.h"
+#include "ui/HugePageHeap.h"
 #include "ui/SoundDevices.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // Before the first thread: the sound server is asked in a child process.
   StartSoundOutputQuery();
+  BackHeapWithHugePage();  // after the fork
   // The layout is in pixels. On a dense screen it is enlarged by the
   // desktop's scale rounded to a whole number (150 % and 200 % give 2), so
   // that every pixel of the layout becomes a square of whole pixels; a
