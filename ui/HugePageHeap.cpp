@@ -52,8 +52,13 @@ void BackHeapWithHugePage() {
         std::free(gap);  // not where it was meant to go: of no use
     }
   }
-  // The default growth step and large-block threshold again.
-  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+  // The default growth step again. Setting any of these also fixes the
+  // size above which a block gets pages of its own, which would otherwise
+  // rise to the largest such block freed so far: it is left at 4 MiB, so
+  // that a large block freed and asked for again (an image redrawn at a
+  // large scale) reuses heap pages instead of faulting in new ones each
+  // time, as that rise would have arranged.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
   mallopt(M_TOP_PAD, 128 << 10);
 #endif
 }
