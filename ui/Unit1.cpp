@@ -337,21 +337,28 @@ void TForm1::CreateControls() {
                           .align = Qt::AlignHCenter,
                           .background = clYellow};
   Label12 = label(this, "Label12", {8, 264, 97, 12}, QStringLiteral("コマのイメージ"), caption);
-  TImage** small[8] = {&green, &white, &black, &wb, &bw, &h, &w, &b};
-  TImage** large[8] = {&green1, &white1, &black1, &wb1, &bw1, &h1, &w1, &b1};
-  static const char* const roles[8] = {"green", "white", "black", "wb", "bw", "h", "w", "b"};
-  static const char* const* const smallPictures[8] = {xpm::green, xpm::white, xpm::black,
-                                                      xpm::wb,    xpm::bw,    xpm::h,
-                                                      xpm::w,     xpm::b};
-  static const char* const* const largePictures[8] = {xpm::green1, xpm::white1, xpm::black1,
-                                                      xpm::wb1,    xpm::bw1,    xpm::h1,
-                                                      xpm::w1,     xpm::b1};
+  // Each role's picture for small cells and for large ones.
+  const struct {
+    const char* role;
+    TImage** small;
+    const char* const* smallPicture;
+    TImage** large;
+    const char* const* largePicture;
+  } pieces[8] = {{"green", &green, xpm::green, &green1, xpm::green1},
+                 {"white", &white, xpm::white, &white1, xpm::white1},
+                 {"black", &black, xpm::black, &black1, xpm::black1},
+                 {"wb", &wb, xpm::wb, &wb1, xpm::wb1},
+                 {"bw", &bw, xpm::bw, &bw1, xpm::bw1},
+                 {"h", &h, xpm::h, &h1, xpm::h1},
+                 {"w", &w, xpm::w, &w1, xpm::w1},
+                 {"b", &b, xpm::b, &b1, xpm::b1}};
   for (int i = 0; i < 8; ++i) {
-    *small[i] = image(this, roles[i], {8 + 32 * i, 280, 25, 25});
-    (*small[i])->setPicture(XpmPicture(smallPictures[i]));
-    const QByteArray largeName = QByteArray(roles[i]) + '1';
-    *large[i] = image(this, largeName.constData(), {32 * i, 304, 33, 33});
-    (*large[i])->setPicture(XpmPicture(largePictures[i]));
+    const auto& piece = pieces[i];
+    *piece.small = image(this, piece.role, {8 + 32 * i, 280, 25, 25});
+    (*piece.small)->setPicture(XpmPicture(piece.smallPicture));
+    const QByteArray largeName = QByteArray(piece.role) + '1';
+    *piece.large = image(this, largeName.constData(), {32 * i, 304, 33, 33});
+    (*piece.large)->setPicture(XpmPicture(piece.largePicture));
   }
   Label11 = label(this, "Label11", {8, 336, 57, 12}, QStringLiteral("サウンド"), caption);
   MediaPlayer1 = new TMediaPlayer(this);
