@@ -118,7 +118,6 @@ FileFailure ReadAll(int fd, bool pipe, std::string& bytes) {
   }
 }
 
-
 // The folder part of path: "." for a bare name, "/" for a name in the root.
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -168,8 +167,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 // either way.
 FileFailure WriteSyncClose(int fd, const std::string& bytes) {
   FileFailure failure;
-  if (!WriteAll(fd, bytes) || (::fdatasync(fd) != 0 && errno != EINVAL))
-    failure = FailureOf(errno);
+  if (!WriteAll(fd, bytes) || (::fdatasync(fd) != 0 && errno != EINVAL)) failure = FailureOf(errno);
   if (::close(fd) != 0 && errno != EINTR && !failure) failure = FailureOf(errno);
   return failure;
 }
@@ -191,8 +189,8 @@ int CreateReplacement(const std::string& target, mode_t mode, std::string& name)
 // take a replacement. O_NONBLOCK: should a named pipe have taken the file's
 // place since it was looked at, the open fails instead of waiting.
 FileFailure WriteInPlace(const std::string& target, const std::string& bytes) {
-  const int fd =
-      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = ::open(target.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return FailureOf(errno);  // nothing was written
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -17,8 +17,8 @@
 
 #include <QtTest/QtTest>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -362,7 +362,8 @@ void TestFiles::writeReplaces() {
   };
   QCOMPARE(entries(dir->filePath("sub")),
            kind == "chain" ? QStringList({"game.log", "mid.log"}) : QStringList{"game.log"});
-  QCOMPARE(entries(dir->path()), path == target ? QStringList{"sub"} : QStringList({"link.log", "sub"}));
+  QCOMPARE(entries(dir->path()),
+           path == target ? QStringList{"sub"} : QStringList({"link.log", "sub"}));
 }
 
 // With SIGXFSZ ignored (as both programs do), a save past the file-size limit
