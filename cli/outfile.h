@@ -3,11 +3,11 @@
 
 #include <string>
 
-// Writes text to path. A regular file (or a new one) is written beside it
-// under a temporary name and then renamed, so a failed write (full disk, size
-// limit) leaves what was there before; anything else (a FIFO, /dev/stdout) is
-// written directly. Throws CliError (bad input) naming the file and the
-// reason.
+// Writes text to path by the game's safe write (WriteFileSafely): a regular
+// file (or a new one) is replaced only once the whole text is on the disk,
+// so a failed write (full disk, size limit) leaves what was there before;
+// anything else but a folder (a FIFO, /dev/stdout) is written directly.
+// Throws CliError (bad input) naming the file and the reason.
 void WriteFileOrFail(const std::string& path, const std::string& text);
 
 // Refuses (bad input) an output path that is the same file as the game file

@@ -5,8 +5,8 @@
 #   widgets  <-  ui
 #
 # A folder may include project headers only from the folders listed for it
-# below; rules/, ai/ and analysis/ include no Qt header at all; game/ and cli/
-# include Qt Core headers only; widgets/ (what the windows share) includes
+# below; rules/, ai/, analysis/ and game/ include no Qt header at all; cli/
+# includes Qt Core headers only; widgets/ (what the windows share) includes
 # no project header beyond its own. The build enforces the same through each
 # library's include root; this check also catches a path that climbs out of
 # its folder ("../game/ports.h") and reports every offence at once.
@@ -29,7 +29,7 @@ set(allowed_cli rules ai analysis game cli)
 set(qt_rules none)
 set(qt_ai none)
 set(qt_analysis none)
-set(qt_game core)
+set(qt_game none)
 set(qt_cli core)
 set(qt_widgets any)
 set(qt_ui any)

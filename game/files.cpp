@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 FileFailure FailureOf(int err) {
@@ -119,6 +118,90 @@ FileFailure ReadAll(int fd, bool pipe, std::string& bytes) {
   }
 }
 
+// The folder part of path: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The name that path leads to once symbolic links are followed, so that a
+// save through a link replaces the file it names and keeps the link. A
+// target that doesn't exist yet (a dangling link) is the name to create. A
+// link that can't be read, or a chain longer than the system follows, is
+// returned as it stands; its stat then gives the error.
+std::string FollowLinks(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || length == ssize_t(sizeof target)) return path;
+    std::string next(target, size_t(length));
+    path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+  }
+  return path;
+}
+
+// Writes all of bytes to fd. False with errno set when a write fails; a
+// write that takes nothing without an error is a full disk.
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote > 0) {
+      done += size_t(wrote);
+    } else if (wrote == 0) {
+      errno = ENOSPC;
+      return false;
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes bytes to the open file fd, synchronises it to the disk and closes
+// it. A device or pipe, which can't be synchronised (EINVAL), has taken the
+// bytes once they are written. Returns the failure, if any; fd is closed
+// either way.
+FileFailure WriteSyncClose(int fd, const std::string& bytes) {
+  FileFailure failure;
+  if (!WriteAll(fd, bytes) || (::fdatasync(fd) != 0 && errno != EINVAL)) failure = FailureOf(errno);
+  if (::close(fd) != 0 && errno != EINTR && !failure) failure = FailureOf(errno);
+  return failure;
+}
+
+// Creates a new file beside target to take its replacement, with mode (less
+// the umask); its name is returned in name. Returns the descriptor, or -1
+// with errno set.
+int CreateReplacement(const std::string& target, mode_t mode, std::string& name) {
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;  // errno is EEXIST
+}
+
+// Writes over the regular file at target in place, for a folder that can't
+// take a replacement. O_NONBLOCK: should a named pipe have taken the file's
+// place since it was looked at, the open fails instead of waiting.
+FileFailure WriteInPlace(const std::string& target, const std::string& bytes) {
+  const int fd = ::open(target.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return FailureOf(errno);  // nothing was written
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Problem(FileProblem::NotRegular);
+  }
+  FileFailure failure = WriteSyncClose(fd, bytes);
+  failure.direct = bool(failure);
+  return failure;
+}
+
 }  // namespace
 
 FileRead ReadFileBounded(const std::string& path, bool allowPipes) {
@@ -168,46 +251,56 @@ FileRead ReadFileBounded(const std::string& path, bool allowPipes) {
   return result;
 }
 
-FileFailure WriteFileSafely(const std::string& path, const std::string& bytes) {
+FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
+                            SpecialTarget special) {
+  const std::string target = FollowLinks(path);
   struct stat info {};
-  const bool exists = ::stat(path.c_str(), &info) == 0;
-  if (exists && !S_ISREG(info.st_mode))
-    return Problem(FileProblem::NotRegular, S_ISDIR(info.st_mode) ? EISDIR : 0);
-  // QSaveFile writes over the file in place only when it may not create its
-  // temporary file beside it (EACCES: a read-only folder); the same test
-  // tells whether a failure may have left the file half-written.
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
-  const bool direct = exists && ::access(folder.c_str(), W_OK) != 0 && errno == EACCES;
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) return FailureOf(errno);
+  if (exists && S_ISDIR(info.st_mode)) return Problem(FileProblem::NotRegular, EISDIR);
+  if (exists && !S_ISREG(info.st_mode)) {
+    if (special == SpecialTarget::Refuse) return Problem(FileProblem::NotRegular);
+    // A device or pipe can't be replaced; it takes the bytes as they come.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FailureOf(errno);
+    return WriteSyncClose(fd, bytes);
+  }
+  // An existing file that may not be written is refused even where the folder
+  // would let a replacement take its place: its owner protected it.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return FailureOf(errno);
 
-  QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-  file.setDirectWriteFallback(true);
-  auto fail = [&] {
-    // errno of the call that failed; a short write with no error of its own
-    // is a full disk.
-    FileFailure f = FailureOf(errno != 0 ? errno : ENOSPC);
-    f.direct = direct;
-    file.cancelWriting();
-    return f;
-  };
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) {
-    FileFailure f = FailureOf(errno != 0 ? errno : EACCES);
-    return f;  // nothing was written
+  // The replacement is private until it has the old file's permissions.
+  std::string temporary;
+  const int fd = CreateReplacement(target, exists ? 0600 : 0666, temporary);
+  if (fd < 0) {
+    if (errno == EACCES) return WriteInPlace(target, bytes);
+    return FailureOf(errno);
   }
-  errno = 0;
-  if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) return fail();
-  // commit() does not check its own final flush: a write cut short there (a
-  // full disk) would still replace the old file. Flush first and look.
-  errno = 0;
-  if (!file.flush()) return fail();
-  errno = 0;
-  if (!file.commit()) {
-    FileFailure f = FailureOf(errno != 0 ? errno : EIO);
-    f.direct = direct;
-    return f;
+  FileFailure failure;
+  if (exists && ::fchmod(fd, info.st_mode & 0777) != 0) {
+    failure = FailureOf(errno);
+    ::close(fd);
+  } else {
+    failure = WriteSyncClose(fd, bytes);
   }
-  return {};
+  if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) failure = FailureOf(errno);
+  if (failure) ::unlink(temporary.c_str());
+  return failure;
+}
+
+namespace {
+
+class Disk final : public FileStore {
+ public:
+  FileRead Read(const std::string& path) override { return ReadFileBounded(path, false); }
+  FileFailure Write(const std::string& path, const std::string& bytes) override {
+    return WriteFileSafely(path, bytes);
+  }
+};
+
+}  // namespace
+
+FileStore& DiskFiles() {
+  static Disk disk;
+  return disk;
 }

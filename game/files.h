@@ -1,7 +1,8 @@
-// Bounded reading and safe replacing writes for the game's text files.
+// Bounded reading and safe replacing writes for the game's text files and
+// the command-line tool's output, in plain C++ and POSIX calls.
 //
 // Paths are the system's bytes for the file name (what a command line
-// passes, or QFile::encodeName of a name chosen in a dialog), so a name that
+// passes, or the encoded name of a file chosen in a dialog), so a name that
 // is not UTF-8 reaches the file unchanged.
 #pragma once
 
@@ -55,11 +56,43 @@ struct FileRead {
 // folders and pipes with no writer are refused.
 FileRead ReadFileBounded(const std::string& path, bool allowPipes);
 
-// Writes bytes to path through a temporary file that replaces path only once
-// everything has been written, so a failed save never leaves a half-written
-// file in place of an existing one. Only a regular file or a new name is
-// written: a device, pipe or folder of that name is refused untouched. When
-// the folder can't take the temporary file but the file itself is writable
-// (a read-only folder), the file is written over in place. Returns the
-// failure, if any.
-FileFailure WriteFileSafely(const std::string& path, const std::string& bytes);
+// What a write does with a target that exists and is neither a regular file
+// nor a folder.
+enum class SpecialTarget {
+  // Left untouched and refused (NotRegular) before anything is opened, so a
+  // named pipe never waits for a reader: the window's saves.
+  Refuse,
+  // Written into as a shell redirection would (/dev/null, a named pipe,
+  // which waits for its reader): a command's output file.
+  WriteInto,
+};
+
+// Writes bytes to path through a temporary file beside it that replaces path
+// only once everything has been written and synchronised to the disk, so a
+// failed save never leaves a half-written file in place of an existing one,
+// and no temporary file is left behind. A symbolic link is followed: the file
+// it names is replaced and the link stays. An existing file keeps its
+// permissions and must be writable (NoPermission otherwise); a new one gets
+// the usual permissions less the umask. A folder is refused (NotRegular,
+// EISDIR); other special files as special says. When the folder can't take
+// the temporary file (EACCES: a read-only folder) the file is written over in
+// place, and a failure after that is marked direct: the file may be damaged.
+// Returns the failure, if any.
+FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
+                            SpecialTarget special = SpecialTarget::Refuse);
+
+// Where the game reads and saves its log files. The programs use the disk
+// (DiskFiles); another store (one in memory) keeps the same contract.
+class FileStore {
+ public:
+  virtual ~FileStore() = default;
+  // The whole file as ReadFileBounded(path, false) gives it: a regular file
+  // only, or the failure, with unopened set for a file that can't be opened.
+  virtual FileRead Read(const std::string& path) = 0;
+  // Replaces the file as WriteFileSafely(path, bytes) does: all or nothing.
+  virtual FileFailure Write(const std::string& path, const std::string& bytes) = 0;
+};
+
+// The disk, through ReadFileBounded and WriteFileSafely; lives as long as the
+// program.
+FileStore& DiskFiles();

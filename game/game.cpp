@@ -7,7 +7,8 @@
 #include "rules/history.h"
 #include "rules/moves.h"
 
-Game::Game(GameView& view, RandomSource& rnd) : view_(view), rnd_(rnd) {}
+Game::Game(GameView& view, RandomSource& rnd, FileStore& files)
+    : view_(view), rnd_(rnd), files_(files) {}
 
 namespace {
 

@@ -6,15 +6,17 @@
 #include <string>
 
 #include "ai/choose.h"
+#include "game/files.h"
 #include "game/gamelog.h"
 #include "game/ports.h"
 #include "rules/board.h"
 
 class Game {
  public:
-  // view and rnd must outlive the game. The constructor only stores them;
-  // the window's construction runs ResetWeights and NewGame at its own steps.
-  Game(GameView& view, RandomSource& rnd);
+  // view, rnd and files must outlive the game. The constructor only stores
+  // them; the window's construction runs ResetWeights and NewGame at its own
+  // steps. The log files are read and saved through files.
+  Game(GameView& view, RandomSource& rnd, FileStore& files = DiskFiles());
 
   GameState st;  // Board, History, MoveNumber, ..., Level, Weights
 
@@ -75,4 +77,5 @@ class Game {
 
   GameView& view_;
   RandomSource& rnd_;
+  FileStore& files_;
 };

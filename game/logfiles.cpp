@@ -14,7 +14,7 @@ void Game::SpeedButton2Click() {
     return;
   const std::string path = view_.AskSaveLogPath();
   if (path.empty()) return;
-  const FileFailure failure = WriteFileSafely(path, text);
+  const FileFailure failure = files_.Write(path, text);
   if (failure)
     view_.MessageBox("ログを保存できませんでした。\n" + JapaneseText(failure), "Ranvel",
                      MessageKind::Error);
@@ -23,7 +23,7 @@ void Game::SpeedButton2Click() {
 void Game::SpeedButton1Click() {
   const std::string path = view_.AskOpenLogPath();
   if (path.empty()) return;
-  const FileRead file = ReadFileBounded(path, false);
+  const FileRead file = files_.Read(path);
   if (file.unopened) return;  // a file that can't be opened is passed over in silence
   // The whole file is checked before anything changes, so a refused file
   // leaves the game, the log list and the controls as they were.

@@ -1,9 +1,14 @@
 // Reading and writing the game's files under hostile conditions: devices,
-// named pipes, huge and endless files, names that are not UTF-8, read-only
-// folders, the file-size limit, and the messages for each cause.
+// named pipes, huge and endless files, names that are not UTF-8, links,
+// permissions, read-only folders, the file-size limit, a full disk, and the
+// messages for each cause.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -13,7 +18,9 @@
 #include <QtTest/QtTest>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "game/files.h"
@@ -53,7 +60,11 @@ class PipeWriter {
           ::poll(&p, 1, 50);
         }
       }
-      // The reader sees the end of the file once the last writer closes.
+      // The reader sees the end of the file once the last writer closes. A
+      // pipe that no one holds open loses what it holds, so the writer waits
+      // until the reader has taken everything (and so has opened the pipe).
+      for (int left = 1; !stop_ && ::ioctl(fd_, FIONREAD, &left) == 0 && left > 0;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       if (!stop_) ::close(fd_.exchange(-1));
     });
   }
@@ -83,15 +94,49 @@ class TestFiles : public QObject {
   void weightsRefusal();
   void writeRefusesSpecialFiles_data();
   void writeRefusesSpecialFiles();
+  void writeIntoSpecialFiles_data();
+  void writeIntoSpecialFiles();
+  void writeReplaces_data();
+  void writeReplaces();
   void writeFileSizeLimit();
+  void writeFullDisk();
   void writeReadOnlyFolder();
+  void writeReadOnlyFile();
   void messages_data();
   void messages();
 
  private:
+  // Runs WriteFileSafely(path, bytes) in a child process as an ordinary user
+  // (root ignores permissions), under a file-size limit when sizeLimit isn't
+  // 0. Returns the child's exit status: the FileProblem, plus 16 when the
+  // failure is marked direct and its text says so.
+  int SaveAsUser(const std::string& path, const std::string& bytes, rlim_t sizeLimit = 0);
+
   std::unique_ptr<QTemporaryDir> dir;
   std::string Path(const char* name) const { return dir->filePath(name).toStdString(); }
 };
+
+int TestFiles::SaveAsUser(const std::string& path, const std::string& bytes, rlim_t sizeLimit) {
+  uid_t uid = ::getuid();
+  if (uid == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) return -1;
+    uid = nobody->pw_uid;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(uid) != 0)) ::_exit(99);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{sizeLimit, sizeLimit};
+    if (sizeLimit) ::setrlimit(RLIMIT_FSIZE, &r);
+    const FileFailure f = WriteFileSafely(path, bytes);
+    const bool saysDirect = f.direct && JapaneseText(f).find("直接") != std::string::npos;
+    ::_exit(int(f.problem) + (saysDirect ? 16 : 0));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 void TestFiles::init() {
   dir = std::make_unique<QTemporaryDir>();
@@ -228,6 +273,99 @@ void TestFiles::writeRefusesSpecialFiles() {
            QStringList{"target.log"});
 }
 
+void TestFiles::writeIntoSpecialFiles_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("problem");
+  QTest::addColumn<int>("error");
+  QTest::newRow("/dev/null") << "/dev/null" << int(FileProblem::None) << 0;
+  QTest::newRow("/dev/full") << "/dev/full" << int(FileProblem::NoSpace) << ENOSPC;
+  QTest::newRow("named pipe with a reader") << "fifo" << int(FileProblem::None) << 0;
+  QTest::newRow("directory") << "dir" << int(FileProblem::NotRegular) << EISDIR;
+}
+
+// A command's output goes into a device or pipe as a shell redirection
+// would; a folder is still refused.
+void TestFiles::writeIntoSpecialFiles() {
+  QFETCH(QString, kind);
+  QFETCH(int, problem);
+  QFETCH(int, error);
+  std::string path = kind.startsWith("/") ? kind.toStdString() : Path("out");
+  if (kind == "dir") QVERIFY(QDir(dir->path()).mkdir("out"));
+  std::string heard;
+  std::thread reader;
+  if (kind == "fifo") {
+    QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    reader = std::thread([&] {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      char buffer[256];
+      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) heard.append(buffer, size_t(n));
+      ::close(fd);
+    });
+  }
+  const FileFailure f = WriteFileSafely(path, "<svg/>\n", SpecialTarget::WriteInto);
+  if (reader.joinable()) reader.join();
+  QCOMPARE(int(f.problem), problem);
+  QCOMPARE(f.error, error);
+  if (kind == "fifo") QCOMPARE(heard, std::string("<svg/>\n"));
+}
+
+void TestFiles::writeReplaces_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("new file") << "new";
+  QTest::newRow("existing file") << "existing";
+  QTest::newRow("link to a file") << "link";
+  QTest::newRow("link to a missing file") << "dangling";
+  QTest::newRow("link to a relative link") << "chain";
+}
+
+// A save replaces the file with a new one (a new inode, so a reader of the
+// old file is never shown half of the new) that keeps the old file's
+// permissions; a link is followed and stays a link; nothing else is left in
+// either folder.
+void TestFiles::writeReplaces() {
+  QFETCH(QString, kind);
+  QVERIFY(QDir(dir->path()).mkdir("sub"));
+  const std::string target = Path("sub/game.log");
+  const bool existed = kind == "existing" || kind == "link" || kind == "chain";
+  if (existed) {
+    WriteRaw(target, "1 0\r\n");
+    QCOMPARE(::chmod(target.c_str(), 0640), 0);
+  }
+  std::string path = target;
+  if (kind == "link" || kind == "dangling") {
+    path = Path("link.log");
+    QCOMPARE(::symlink("sub/game.log", path.c_str()), 0);
+  }
+  if (kind == "chain") {
+    path = Path("link.log");
+    QCOMPARE(::symlink("game.log", Path("sub/mid.log").c_str()), 0);
+    QCOMPARE(::symlink("sub/mid.log", path.c_str()), 0);
+  }
+  struct stat before {};
+  if (existed) QCOMPARE(::stat(target.c_str(), &before), 0);
+  const mode_t mask = ::umask(022);
+  const FileFailure f = WriteFileSafely(path, "2 0\r\n");
+  ::umask(mask);
+  QVERIFY2(!f, JapaneseText(f).c_str());
+  QCOMPARE(ReadRaw(QString::fromStdString(target)), QByteArray("2 0\r\n"));
+  struct stat after {};
+  QCOMPARE(::lstat(target.c_str(), &after), 0);
+  QVERIFY(S_ISREG(after.st_mode));
+  QCOMPARE(after.st_mode & 0777, existed ? 0640u : 0644u);
+  if (existed) QVERIFY(after.st_ino != before.st_ino);
+  struct stat link {};
+  QCOMPARE(::lstat(path.c_str(), &link), 0);
+  QCOMPARE(S_ISLNK(link.st_mode), path != target);
+  const auto entries = [](const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+  };
+  QCOMPARE(entries(dir->filePath("sub")),
+           kind == "chain" ? QStringList({"game.log", "mid.log"}) : QStringList{"game.log"});
+  QCOMPARE(entries(dir->path()),
+           path == target ? QStringList{"sub"} : QStringList({"link.log", "sub"}));
+}
+
 // With SIGXFSZ ignored (as both programs do), a save past the file-size limit
 // fails with a message and keeps the old file.
 void TestFiles::writeFileSizeLimit() {
@@ -250,47 +388,87 @@ void TestFiles::writeFileSizeLimit() {
   QCOMPARE(ReadRaw(QString::fromStdString(path)), QByteArray("1 0\r\n"));
 }
 
+// On a full disk the save fails with the disk's message, the old file stays
+// and the temporary file is gone. The disk is a small file system mounted in
+// a child process's own user and mount namespaces, so no privilege is needed
+// where the system allows them.
+void TestFiles::writeFullDisk() {
+  const std::string folder = Path("disk");
+  QVERIFY(QDir(dir->path()).mkdir("disk"));
+  const uid_t uid = ::getuid();
+  const gid_t gid = ::getgid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    auto put = [](const char* file, const std::string& text) {
+      const int fd = ::open(file, O_WRONLY);
+      const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+      if (fd >= 0) ::close(fd);
+      return ok;
+    };
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
+        ::mount("ranvel", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+      ::_exit(77);
+    const std::string path = folder + "/old.log";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0 || ::write(fd, "1 0\r\n", 5) != 5 || ::close(fd) != 0) ::_exit(98);
+    const FileFailure f = WriteFileSafely(path, std::string(1 << 20, ' '));
+    if (f.problem != FileProblem::NoSpace || f.direct ||
+        JapaneseText(f).rfind("ディスクの空きが足りません。", 0) != 0)
+      ::_exit(1);
+    std::string kept(16, '\0');
+    const int in = ::open(path.c_str(), O_RDONLY);
+    kept.resize(size_t(std::max<ssize_t>(0, ::read(in, kept.data(), kept.size()))));
+    ::close(in);
+    if (kept != "1 0\r\n") ::_exit(2);
+    DIR* listing = ::opendir(folder.c_str());
+    int others = 0;
+    while (const dirent* e = ::readdir(listing))
+      others += std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..") &&
+                std::strcmp(e->d_name, "old.log");
+    ::closedir(listing);
+    ::_exit(others == 0 ? 0 : 3);
+  }
+  int status = 0;
+  QCOMPARE(::waitpid(pid, &status, 0), pid);
+  QVERIFY(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) QSKIP("no user namespace to mount a small file system in");
+  QCOMPARE(WEXITSTATUS(status), 0);
+}
+
 // A writable file in a folder that can't take the temporary file is written
 // over in place; if that write fails too, the message says the file was
-// written directly. Root ignores folder permissions, so the saves run in a
-// child process as an ordinary user.
+// written directly.
 void TestFiles::writeReadOnlyFolder() {
+  if (::getuid() == 0 && !::getpwnam("nobody")) QSKIP("no user nobody to drop to");
   const QString folder = dir->filePath("ro");
   QVERIFY(QDir(dir->path()).mkdir("ro"));
   const std::string path = (folder + "/game.log").toStdString();
   WriteRaw(path, "old old old old old\r\n");
-  uid_t uid = ::getuid();
-  if (uid == 0) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (!nobody) QSKIP("no user nobody to drop to");
-    uid = nobody->pw_uid;
-  }
   QCOMPARE(::chmod(dir->path().toLocal8Bit().constData(), 0755), 0);
   QCOMPARE(::chmod(path.c_str(), 0666), 0);
   QCOMPARE(::chmod(folder.toLocal8Bit().constData(), 0555), 0);
-  // Runs one save in a child; returns its exit status: 0 saved, 1 failed
-  // without the note, 2 failed with the "directly" note.
-  auto saveInChild = [&](const std::string& bytes, rlim_t sizeLimit) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(uid) != 0)) ::_exit(9);
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit r{sizeLimit, sizeLimit};
-      if (sizeLimit) ::setrlimit(RLIMIT_FSIZE, &r);
-      const FileFailure f = WriteFileSafely(path, bytes);
-      if (!f) ::_exit(0);
-      ::_exit(f.direct && JapaneseText(f).find("直接") != std::string::npos ? 2 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
-  QCOMPARE(saveInChild("1 0\r\n", 0), 0);
+  QCOMPARE(SaveAsUser(path, "1 0\r\n"), int(FileProblem::None));
   QCOMPARE(ReadRaw(QString::fromStdString(path)), QByteArray("1 0\r\n"));
-  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+  QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList{"game.log"});
-  QCOMPARE(saveInChild(std::string(100, ' '), 10), 2);
+  QCOMPARE(SaveAsUser(path, std::string(100, ' '), 10), int(FileProblem::TooLarge) + 16);
   ::chmod(folder.toLocal8Bit().constData(), 0755);
+}
+
+// A file its owner made read-only is refused, although the folder would let
+// a new file take its place.
+void TestFiles::writeReadOnlyFile() {
+  if (::getuid() == 0 && !::getpwnam("nobody")) QSKIP("no user nobody to drop to");
+  const std::string path = Path("kept.log");
+  WriteRaw(path, "1 0\r\n");
+  QCOMPARE(::chmod(dir->path().toLocal8Bit().constData(), 0777), 0);
+  QCOMPARE(::chmod(path.c_str(), 0444), 0);
+  QCOMPARE(SaveAsUser(path, "2 0\r\n"), int(FileProblem::NoPermission));
+  QCOMPARE(ReadRaw(QString::fromStdString(path)), QByteArray("1 0\r\n"));
+  QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList{"kept.log"});
 }
 
 void TestFiles::messages_data() {

@@ -1,5 +1,7 @@
 // Saving and loading .log files through Game: the bytes written, the game
-// rebuilt by a load, refused files and failed saves.
+// rebuilt by a load, refused files and failed saves. The files are kept in
+// memory, except where the disk is what is checked: one save and load of a
+// real file, hostile files, unopenable ones and failed saves.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "game/files.h"
 #include "game/game.h"
 #include "game/gamelog.h"
+#include "memoryfiles.h"
 
 namespace {
 // What a saved and reloaded game must reproduce.
@@ -101,11 +104,16 @@ class TestGameFiles : public QObject {
   void failedSave();
 
  private:
+  // A new game on files (the memory store unless a test has chosen the disk).
   void NewGameObjects(unsigned seed);
   // Saves to path, resets, loads path back; the calls of the load are kept.
-  void SaveResetLoad(const QString& path);
+  void SaveResetLoad(const std::string& path);
+  // From here on the test's games save and load on the disk.
+  void UseDisk();
 
   std::unique_ptr<QTemporaryDir> dir;
+  MemoryFiles memory;
+  FileStore* files = &memory;
   std::unique_ptr<FakeView> v;
   std::unique_ptr<PinnedRandom> rnd;
   std::unique_ptr<Game> g;
@@ -115,7 +123,7 @@ void TestGameFiles::NewGameObjects(unsigned seed) {
   g.reset();
   v = std::make_unique<FakeView>();
   rnd = std::make_unique<PinnedRandom>(seed);
-  g = std::make_unique<Game>(*v, *rnd);
+  g = std::make_unique<Game>(*v, *rnd, *files);
   ResetWeights(g->st.Weights);
   g->NewGame();
 }
@@ -123,29 +131,38 @@ void TestGameFiles::NewGameObjects(unsigned seed) {
 void TestGameFiles::init() {
   dir = std::make_unique<QTemporaryDir>();
   QVERIFY(dir->isValid());
+  memory.files.clear();
+  files = &memory;
   NewGameObjects(1);
 }
 
-void TestGameFiles::SaveResetLoad(const QString& path) {
-  v->savePath = path.toStdString();
+void TestGameFiles::UseDisk() {
+  files = &DiskFiles();
+  NewGameObjects(1);
+}
+
+void TestGameFiles::SaveResetLoad(const std::string& path) {
+  v->savePath = path;
   v->boxes.clear();
   g->SpeedButton2Click();
   QVERIFY(v->boxes.empty());
   g->Button4Click();
-  v->openPath = path.toStdString();
+  v->openPath = path;
   v->calls.clear();
   g->SpeedButton1Click();
   QVERIFY(v->boxes.empty());
 }
 
+// The one round trip through a real file.
 void TestGameFiles::saveWorkedExample() {
+  UseDisk();
   g->ComboBox1Change(2);  // 初段 with the built-in weights answers 19 with 18
   v->answers = {Answer::Yes};
   g->Button5Click();
   g->select(19);
   QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
   const QString path = dir->filePath("worked.log");
-  SaveResetLoad(path);
+  SaveResetLoad(path.toStdString());
   QCOMPARE(ReadBytes(path), QByteArray("2 2\r\n 2 27 19\r\n 2 27 18\r\n"));
   QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
   // The replay animates as play does: the computer's record slides in.
@@ -158,10 +175,9 @@ void TestGameFiles::saveWorkedExample() {
 void TestGameFiles::saveComputerOpening() {
   v->answers = {Answer::No};
   g->Button5Click();
-  const QString path = dir->filePath("one.log");
-  v->savePath = path.toStdString();
+  v->savePath = "one.log";
   g->SpeedButton2Click();
-  const QList<QByteArray> lines = ReadBytes(path).split('\n');
+  const QList<QByteArray> lines = QByteArray::fromStdString(memory.files["one.log"]).split('\n');
   QCOMPARE(lines.size(), 3);  // two lines and the empty rest
   QCOMPARE(lines[0], QByteArray("1 1\r"));
   QVERIFY(lines[1].startsWith(" 2 "));
@@ -176,7 +192,6 @@ void TestGameFiles::saveDoesNothing_data() {
 
 void TestGameFiles::saveDoesNothing() {
   QFETCH(int, situation);
-  const QString path = dir->filePath("none.log");
   if (situation == 0) {
     v->answers = {Answer::Yes};
     g->Button5Click();
@@ -185,7 +200,7 @@ void TestGameFiles::saveDoesNothing() {
     v->answers = {Answer::No};
     g->Button5Click();
   } else {
-    v->savePath = path.toStdString();
+    v->savePath = "none.log";
   }
   v->calls.clear();
   g->SpeedButton2Click();
@@ -193,8 +208,7 @@ void TestGameFiles::saveDoesNothing() {
     QCOMPARE(v->calls, std::vector<std::string>{"AskSaveLogPath"});
   else
     QVERIFY(v->calls.empty());
-  QVERIFY(!QFile::exists(path));
-  QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+  QVERIFY(memory.files.empty());
 }
 
 void TestGameFiles::roundTrip_data() {
@@ -234,8 +248,7 @@ void TestGameFiles::roundTrip() {
     QVERIFY(IsLegalMove(opening, White, g->st.History[1][g->st.History[1][0]]));
   }
   const Snapshot before = Take(*g, *v);
-  const QString path = dir->filePath("game.log");
-  SaveResetLoad(path);
+  SaveResetLoad("game.log");
   const Snapshot after = Take(*g, *v);
   QVERIFY(after == before);
   // One log line per record, numbered 1..n, without 戻す lines.
@@ -245,7 +258,7 @@ void TestGameFiles::roundTrip() {
     QVERIFY2(line.startsWith(QString::number(k) + " : "), qPrintable(line));
     QVERIFY(!line.contains("戻す"));
   }
-  const GameLogResult parsed = ParseGameLog(ReadBytes(path).toStdString());
+  const GameLogResult parsed = ParseGameLog(memory.files["game.log"]);
   QVERIFY2(parsed.ok(), parsed.error.c_str());
   QCOMPARE(parsed.log.FirstMover, whiteFirst ? White : Black);
   // The loaded game takes back as the saved one would have.
@@ -273,7 +286,6 @@ void TestGameFiles::loadWithPasses() {
   // 初段 with a table of lowered weights passes while it has moves; the user
   // passes only without one. Play such games to their end, saving after
   // every user turn; each file must load back to the same game.
-  const QString path = dir->filePath("passes.log");
   int saves = 0, computerPasses = 0, userPasses = 0;
   // Odd seeds lower the weights, even seeds keep them so that the user runs
   // out of moves now and then.
@@ -291,7 +303,7 @@ void TestGameFiles::loadWithPasses() {
         ++computerPasses;
       if (n >= 2 && g->st.History[n - 1][0] == 0) ++userPasses;
       const Snapshot before = Take(*g, *v);
-      SaveResetLoad(path);
+      SaveResetLoad("passes.log");
       QVERIFY(Take(*g, *v) == before);
       ++saves;
     }
@@ -309,9 +321,8 @@ void TestGameFiles::loadReplacesGameInProgress() {
   g->Button5Click();
   std::mt19937 user(4);
   PlayUserTurns(*g, *v, user, 5);
-  const QString path = dir->filePath("w.log");
-  WriteBytes(path, "2 2\r\n 2 27 19\r\n 2 27 18\r\n");
-  v->openPath = path.toStdString();
+  memory.files["w.log"] = "2 2\r\n 2 27 19\r\n 2 27 18\r\n";
+  v->openPath = "w.log";
   g->SpeedButton1Click();
   QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
   int expected[64];
@@ -333,8 +344,8 @@ void TestGameFiles::loadReplacesGameInProgress() {
 
 void TestGameFiles::loadWithHints() {
   v->hints = true;
-  WriteBytes(dir->filePath("h.log"), "2 2\r\n 2 27 19\r\n 2 27 18\r\n");
-  v->openPath = dir->filePath("h.log").toStdString();
+  memory.files["h.log"] = "2 2\r\n 2 27 19\r\n 2 27 18\r\n";
+  v->openPath = "h.log";
   v->calls.clear();
   g->SpeedButton1Click();
   // The user's markers and values come after the replay, then the marker.
@@ -354,13 +365,12 @@ void TestGameFiles::brokenFileChangesNothing() {
   g->Button5Click();
   std::mt19937 user(11);
   PlayUserTurns(*g, *v, user, 3);
-  const QString path = dir->filePath("broken.log");
-  WriteBytes(path, text);
+  memory.files["broken.log"] = text.toStdString();
   auto state = std::make_unique<GameState>(g->st);
   const Snapshot before = Take(*g, *v);
   const std::vector<std::string> log = v->log;
   v->calls.clear();
-  v->openPath = path.toStdString();
+  v->openPath = "broken.log";
   g->SpeedButton1Click();
   QCOMPARE(v->calls.size(), size_t(2));
   QCOMPARE(v->calls[0], std::string("AskOpenLogPath"));
@@ -381,7 +391,6 @@ void TestGameFiles::everySaveLoadsBack() {
   // the game is saved and loaded back in its place, and play goes on from the
   // loaded game; the load must give the same board, scores, records and log
   // lines.
-  const QString path = dir->filePath("every.log");
   int saves = 0, takeBacks = 0, computerPasses = 0;
   for (int seed = 1; seed <= 40; ++seed) {
     NewGameObjects(seed);
@@ -413,10 +422,10 @@ void TestGameFiles::everySaveLoadsBack() {
       follow();
       if (g->st.MoveNumber > 0) {
         const Snapshot before = Take(*g, *v);
-        SaveResetLoad(path);
+        SaveResetLoad("every.log");
         QVERIFY(Take(*g, *v) == before);
         QCOMPARE(v->log, lines);
-        const GameLogResult parsed = ParseGameLog(ReadBytes(path).toStdString());
+        const GameLogResult parsed = ParseGameLog(memory.files["every.log"]);
         QVERIFY2(parsed.ok(), parsed.error.c_str());
         QVERIFY(!parsed.log.Over);
         seen = v->log.size();
@@ -459,6 +468,7 @@ void TestGameFiles::loadFinishedGame_data() {
 void TestGameFiles::loadFinishedGame() {
   QFETCH(QString, file);
   QFETCH(bool, ends);
+  UseDisk();
   const QString path = QStringLiteral(RANVEL_LOG_CORPUS "/") + file;
   const GameLogResult parsed = ParseGameLog(ReadBytes(path).toStdString());
   QVERIFY2(parsed.ok(), parsed.error.c_str());
@@ -501,6 +511,7 @@ void TestGameFiles::hostileFileChangesNothing_data() {
 void TestGameFiles::hostileFileChangesNothing() {
   QFETCH(QString, kind);
   QFETCH(QString, reason);
+  UseDisk();
   v->answers = {Answer::Yes};
   g->Button5Click();
   std::mt19937 user(5);
@@ -551,15 +562,15 @@ void TestGameFiles::finishedGameKept() {
     const int n = int(parsed.log.Records.size());
     (parsed.log.MoverOf(n) == parsed.log.HumanColor ? endedByUser : endedByComputer) = true;
 
-    const QString path = dir->filePath(QStringLiteral("finished%1.log").arg(seed));
-    v->savePath = path.toStdString();
+    const std::string path = "finished" + std::to_string(seed) + ".log";
+    v->savePath = path;
     g->SpeedButton2Click();
-    QCOMPARE(ReadBytes(path).toStdString(), atEnd);
+    QCOMPARE(memory.files[path], atEnd);
     QCOMPARE(g->st.MoveNumber, 0);  // still idle
 
     v->boxes.clear();
     v->log.clear();
-    v->openPath = path.toStdString();
+    v->openPath = path;
     std::vector<std::string> replayed;
     v->onMessageBox = [&](const MessageBoxCall&) { replayed = v->log; };
     g->SpeedButton1Click();
@@ -585,6 +596,7 @@ void TestGameFiles::finishedGameKept() {
 }
 
 void TestGameFiles::unopenableFileIsSilent() {
+  UseDisk();
   v->answers = {Answer::Yes};
   g->Button5Click();
   const Snapshot before = Take(*g, *v);
@@ -608,6 +620,7 @@ void TestGameFiles::failedSave_data() {
 void TestGameFiles::failedSave() {
   QFETCH(int, target);
   QFETCH(QString, cause);
+  UseDisk();
   v->answers = {Answer::Yes};
   g->Button5Click();
   std::mt19937 user(2);

@@ -13,14 +13,15 @@ endif()
 foreach(expected
     "rules/planted.cpp: rules/ may not include game/ports.h"
     "ai/planted.h: ai/ is plain C++ and may not include <QString>"
-    "game/planted.cpp: game/ may use Qt Core only, not <QWidget>"
+    "game/planted.cpp: game/ is plain C++ and may not include <QString>"
     "game/planted.cpp: climbs out of its folder: ../ui/Unit1.h"
+    "cli/planted.cpp: cli/ may use Qt Core only, not <QWidget>"
     "cli/planted.cpp: cli/ may not include ui/Unit1.h"
     "widgets/planted.cpp: widgets/ may not include game/game.h"
-    "6 include(s) against the layering")
+    "7 include(s) against the layering")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing from the check's report: ${expected}\n${out}")
   endif()
 endforeach()
-message(STATUS "the check names all six planted offences")
+message(STATUS "the check names all seven planted offences")

@@ -1,4 +1,6 @@
-// Planted offence: the command-line tool including a window header.
+// Planted offences: the command-line tool including a widget and a window
+// header.
+#include <QWidget>
 #include <QtCore/QString>
 
 #include "game/game.h"
