@@ -100,7 +100,7 @@ void BoardFocus::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
       // A held key plays once.
-      if (!event->isAutoRepeat()) game_.select(square_);
+      if (!event->isAutoRepeat()) game_.Play(square_);
       break;
     default:
       QWidget::keyPressEvent(event);

@@ -23,7 +23,6 @@
 #include <QUrl>
 #include <stdexcept>
 
-#include "ai/weights.h"
 #include "ui/Accessibility.h"
 #include "ui/BoxPlacement.h"
 #include "ui/ClickPlayer.h"
@@ -390,17 +389,17 @@ void TForm1::CreateControls() {
   SetTabOrder();
 
   // Events.
-  connect(Image1, &TImage::mouseMoved, this, [this](int x, int y) { game_.think(SquareAt(x, y)); });
-  connect(Image1, &TImage::mouseReleased, this,
-          [this](int x, int y) { game_.select(SquareAt(x, y)); });
-  connect(Button5, &QPushButton::clicked, this, [this] { game_.Button5Click(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { game_.Button3Click(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { game_.Button1Click(); });
-  connect(Button4, &QPushButton::clicked, this, [this] { game_.Button4Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { game_.Button2Click(); });
-  connect(CheckBox1, &QCheckBox::clicked, this, [this] { game_.CheckBox1Click(); });
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { game_.SpeedButton1Click(); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { game_.SpeedButton2Click(); });
+  connect(Image1, &TImage::mouseMoved, this, &TForm1::think);
+  connect(Image1, &TImage::mouseReleased, this, &TForm1::select);
+  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  // Every change of the tick, the user's or not, reaches the game.
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
@@ -437,7 +436,7 @@ void TForm1::SetTabOrder() {
     widget->setFocusPolicy(Qt::NoFocus);
 }
 
-void TForm1::FormCreate() { ResetWeights(game_.st.Weights); }
+void TForm1::FormCreate() { game_.UseDefaultWeights(); }
 
 void TForm1::SetUpBoardView() {
   CellSize = Image1->width() / 8;
@@ -453,9 +452,8 @@ void TForm1::SetUpBoardView() {
 void TForm1::FillLevelList() {
   for (const char* name : kLevelNames) ComboBox1->addItem(QString::fromUtf8(name));
   ComboBox1->setCurrentIndex(0);
-  game_.st.Level = 0;
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this,
-          [this](int index) { game_.ComboBox1Change(index); });
+  game_.SetLevel(0);
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
 }
 
 void TForm1::SetUpSound() {
@@ -636,20 +634,127 @@ void TForm1::StartBClick() {
 
 void TForm1::TrackBar1Change() { AnimInterval = TrackBar1->value(); }
 
-// --- controls ---
+// --- the game's events ---
 
-void TForm1::SetScoreLabels(int label1, int label2) {
-  Label1->setText(QString::number(label1));
-  Label2->setText(QString::number(label2));
+void TForm1::GameCleared() { ResetDemoPicture(); }
+
+void TForm1::SquareShown(int square, SquareLook look) {
+  switch (look) {
+    case SquareLook::Empty:
+      PutPicture(square, Piece::green);
+      break;
+    case SquareLook::White:
+      PutPicture(square, Piece::white);
+      break;
+    case SquareLook::Black:
+      PutPicture(square, Piece::black);
+      break;
+    case SquareLook::Hint:
+      PutPicture(square, Piece::h);
+      break;
+  }
 }
 
-void TForm1::AddLogItem(const std::string& line) {
+void TForm1::DiscPlaced(int square, int colour, Mover by) {
+  if (by == Mover::User) {
+    DrawCell(square, colour);
+  } else {
+    // The computer's disc slides in from its colour picture and turns over
+    // four times where it lands.
+    SlidePiece(square);
+    for (int i = 0; i < 4; ++i) DrawCell(square, colour);
+  }
+  PlayClick();
+}
+
+void TForm1::DiscTurned(int square, int colour) {
+  DrawCell(square, colour);
+  PlayClick();
+}
+
+void TForm1::DiscTakenBack(int square) { DrawCell(square, Empty); }
+
+void TForm1::DiscTurnedBack(int square, int colour) { DrawCell(square, colour); }
+
+void TForm1::MoveValueShown(int square, long long value) { DrawHintNumber(square, value); }
+
+void TForm1::ComputerChoiceShown(int square) { DrawChoiceCircle(square); }
+
+void TForm1::ScoresChanged(int user, int computer) {
+  Label1->setText(QString::number(user));
+  Label2->setText(QString::number(computer));
+}
+
+void TForm1::LogLineAdded(const std::string& line) {
   // Appending neither scrolls the list nor changes its selection.
   LogBox->addItem(QString::fromStdString(line));
   AnnounceLogLine(LogBox);
 }
 
-void TForm1::ClearLog() { LogBox->clear(); }
+void TForm1::LogCleared() { LogBox->clear(); }
+
+void TForm1::TurnChanged(TurnState state) {
+  // The computer's choice that follows its turn's start blocks painting.
+  ShowTurnState(state, state == TurnState::ComputerTurn);
+}
+
+void TForm1::SidesChanged(int userColour) {
+  if (userColour == Black)
+    SetColourPictures(Piece::b, Piece::w);
+  else if (userColour == White)
+    SetColourPictures(Piece::w, Piece::b);
+  else
+    ClearColourPictures();
+}
+
+void TForm1::PointerChanged(Pointer pointer) {
+  switch (pointer) {
+    case Pointer::Normal:
+      SetCursor(Cursor::Arrow);
+      break;
+    case Pointer::NoPlace:
+      SetCursor(Cursor::No);
+      break;
+    case Pointer::Busy:
+      SetCursor(Cursor::HourGlass);
+      break;
+  }
+}
+
+void TForm1::QuitRequested() { close(); }
+
+Answer TForm1::Ask(Prompt prompt, const std::string& detail) {
+  const PromptWords words = WordsOf(prompt, detail);
+  return MessageBox(words.text, words.caption, words.kind);
+}
+
+// --- the controls' handlers ---
+
+void TForm1::Button5Click() { game_.Start(); }
+
+void TForm1::Button3Click() { game_.Pass(); }
+
+void TForm1::Button1Click() { game_.TakeBack(); }
+
+void TForm1::Button4Click() { game_.NewGame(); }
+
+void TForm1::Button2Click() { game_.Quit(); }
+
+void TForm1::CheckBox1Click() { game_.SetHints(CheckBox1->isChecked()); }
+
+void TForm1::ComboBox1Change() { game_.SetLevel(ComboBox1->currentIndex()); }
+
+void TForm1::SpeedButton1Click() { game_.LoadLog(); }
+
+void TForm1::SpeedButton2Click() { game_.SaveLog(); }
+
+void TForm1::select(int x, int y) { game_.Play(SquareAt(x, y)); }
+
+void TForm1::think(int x, int y) { game_.PointerOverBoard(SquareAt(x, y)); }
+
+void TForm1::carrow() { game_.PointerOverBackground(); }
+
+// --- controls ---
 
 void TForm1::ShowTurnState(TurnState state, bool repaintNow) {
   const TurnLook& look = kTurnLooks[static_cast<int>(state)];
@@ -669,7 +774,7 @@ void TForm1::ClearColourPictures() {
   Image3->clearPicture();
 }
 
-bool TForm1::HintChecked() { return CheckBox1->isChecked(); }
+bool TForm1::HintChecked() const { return CheckBox1->isChecked(); }
 
 void TForm1::SetCursor(Cursor cursor) {
   Qt::CursorShape shape = Qt::ArrowCursor;
@@ -692,8 +797,6 @@ void TForm1::SetCursor(Cursor cursor) {
     cursorOverridden_ = true;
   }
 }
-
-void TForm1::CloseMainWindow() { close(); }
 
 void TForm1::PlayClick() {
   if (CheckBox2->isChecked() && clickPlayer_) clickPlayer_->Play();  // restarts a playing click
@@ -739,9 +842,9 @@ void TForm1::PlaceBesideBoard(QWidget& box) {
   box.move(PlaceBeside(board, frameSize, available, 8));
 }
 
-std::string TForm1::AskSaveLogPath() { return logFiles_.Ask(this, true).toStdString(); }
+std::string TForm1::ChooseLogToSave() { return logFiles_.Ask(this, true).toStdString(); }
 
-std::string TForm1::AskOpenLogPath() {
+std::string TForm1::ChooseLogToOpen() {
   const QString path = logFiles_.Ask(this, false);
   // The replay that follows blocks painting: the closed dialog's image would
   // stay on the window unless it is dealt with now. The window manager takes
@@ -776,7 +879,7 @@ void TForm1::Button6Click() {
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
   // Only over the window's own background: a move over a control that
   // doesn't take it reaches the window too.
-  if (!childAt(event->position().toPoint())) game_.carrow();
+  if (!childAt(event->position().toPoint())) carrow();
   QWidget::mouseMoveEvent(event);
 }
 
