@@ -263,9 +263,12 @@ void TForm1::CreateControls() {
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(4, 48, 9, 201);
   SetColours(Label5, windowText, clWhite);
-  Image1 = image(this, "Image1", {16, 48, 200, 200});
+  Image1 = new BoardView(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(16, 48, 200, 200);
   Image1->setMouseTracking(true);
-  boardFocus_ = new BoardFocus(game_, Image1);
+  Image1->setUserMayPlace([this](int square) { return game_.UserMayPlace(square); });
+  boardFocus_ = new BoardFocus(Image1);
 
   // Log panel.
   Label9 = label(this, "Label9", {226, 32, 103, 19}, QStringLiteral(" 対戦ログ "),
@@ -391,6 +394,8 @@ void TForm1::CreateControls() {
   // Events.
   connect(Image1, &TImage::mouseMoved, this, &TForm1::think);
   connect(Image1, &TImage::mouseReleased, this, &TForm1::select);
+  // Enter or Space on the board's focus square plays there, as a click does.
+  connect(boardFocus_, &BoardFocus::squareChosen, this, [this](int square) { game_.Play(square); });
   connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -439,13 +444,13 @@ void TForm1::SetTabOrder() {
 void TForm1::FormCreate() { game_.UseDefaultWeights(); }
 
 void TForm1::SetUpBoardView() {
-  CellSize = Image1->width() / 8;
-  // Boards wider than 207 pixels use the large pictures.
-  TImage* const* set = nullptr;
+  // Boards wider than 207 pixels (cells over 25 pixels) use the large
+  // pictures.
   TImage* const small[8] = {green, white, black, wb, bw, h, w, b};
   TImage* const large[8] = {green1, white1, black1, wb1, bw1, h1, w1, b1};
-  set = CellSize > 25 ? large : small;
+  TImage* const* set = Image1->width() / 8 > 25 ? large : small;
   for (int i = 0; i < 8; ++i) PieceSet[i] = &set[i]->picture();
+  Image1->SetUpBoardView(PieceSet);
   SlideHome = Image3->pos();
 }
 
@@ -500,36 +505,11 @@ void TForm1::OpenPlayer() {
   }
 }
 
-void TForm1::SetUpBoardCanvas() {
-  canvasFont_ = QFont();  // the platform's default face
-  canvasFont_.setPointSize(10);
-  canvasFont_.setBold(true);
-  // Plain pixels, as the board's own pictures have.
-  canvasFont_.setStyleStrategy(QFont::NoAntialias);
-  // The numbers are drawn on the board's own pixels, which a larger scale
-  // only enlarges. The toolkit stops hinting text on a scaled screen; these
-  // glyphs stay hinted as at scale 1, so they stay the same pixels.
-  canvasFont_.setHintingPreference(QFont::PreferVerticalHinting);
-  canvasPen_ = clRed;
-}
+void TForm1::SetUpBoardCanvas() { Image1->SetUpBoardCanvas(); }
 
 // --- board view ---
 
-int TForm1::SquareAt(int x, int y) const {
-  // A drag that started on the board ends anywhere: a point right of the last
-  // column would otherwise name a square of the next row.
-  if (CellSize <= 0 || x < 0 || y < 0 || x >= 8 * CellSize || y >= 8 * CellSize) return -1;
-  return (y / CellSize) * 8 + x / CellSize;
-}
-
-void TForm1::PutPicture(int square, Piece picture) {
-  const int cell = CellSize;
-  QPainter p(&Image1->canvas());
-  p.drawImage(Column(square) * cell, Row(square) * cell, PiecePicture(picture));
-  p.end();
-  Image1->update();
-  boardFocus_->noteCellDrawn(square);
-}
+void TForm1::PutPicture(int square, Piece picture) { Image1->PutPicture(square, picture); }
 
 void TForm1::DrawCellFrame(int square, Piece picture) {
   PutPicture(square, picture);
@@ -561,7 +541,7 @@ void TForm1::DrawCell(int square, int colour) {
 }
 
 void TForm1::SlidePiece(int square) {
-  const int cell = CellSize;
+  const int cell = Image1->cellSize();
   const int tx = Image1->x() + Column(square) * cell;
   const int ty = Image1->y() + Row(square) * cell;
   // Whole steps, computed once: the slide ends short of the cell by the
@@ -578,32 +558,10 @@ void TForm1::SlidePiece(int square) {
 }
 
 void TForm1::DrawHintNumber(int square, long long value) {
-  const int cell = CellSize;
-  const QString text = QString::number(value);
-  QPainter p(&Image1->canvas());
-  p.setFont(canvasFont_);
-  p.setPen(canvasPen_);
-  const QFontMetrics metrics = p.fontMetrics();
-  const int x = Column(square) * cell + 11 - metrics.horizontalAdvance(text) / 2;
-  const int y = Row(square) * cell + 6;
-  p.drawText(x, y + metrics.ascent(), text);  // (x, y) is the text's top-left corner
-  p.end();
-  Image1->update();
-  boardFocus_->noteHintNumber(square, value);
+  Image1->DrawHintNumber(square, value);
 }
 
-void TForm1::DrawChoiceCircle(int square) {
-  const int cell = CellSize;
-  const int x = Column(square) * cell, y = Row(square) * cell;
-  QPainter p(&Image1->canvas());
-  p.setPen(QPen(canvasPen_, 1));
-  p.setBrush(Qt::NoBrush);
-  // Bounds x + 1 .. x + cell - 1 with the right and bottom ones exclusive:
-  // a one-pixel outline whose last pixel is at x + cell - 2.
-  p.drawEllipse(QRect(x + 1, y + 1, cell - 3, cell - 3));
-  p.end();
-  Image1->update();
-}
+void TForm1::DrawChoiceCircle(int square) { Image1->DrawChoiceCircle(square); }
 
 void TForm1::DrawDemoFrame(Piece picture) {
   QPainter p(&Image4->canvas());
@@ -748,9 +706,9 @@ void TForm1::SpeedButton1Click() { game_.LoadLog(); }
 
 void TForm1::SpeedButton2Click() { game_.SaveLog(); }
 
-void TForm1::select(int x, int y) { game_.Play(SquareAt(x, y)); }
+void TForm1::select(int x, int y) { game_.Play(Image1->squareAt(x, y)); }
 
-void TForm1::think(int x, int y) { game_.PointerOverBoard(SquareAt(x, y)); }
+void TForm1::think(int x, int y) { game_.PointerOverBoard(Image1->squareAt(x, y)); }
 
 void TForm1::carrow() { game_.PointerOverBackground(); }
 

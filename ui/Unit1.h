@@ -12,6 +12,7 @@
 #include "ai/choose.h"
 #include "game/game.h"
 #include "game/ports.h"
+#include "ui/BoardView.h"
 #include "ui/Pacer.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Fonts.h"
@@ -30,10 +31,6 @@ class QToolButton;
 class TImage;
 class TMediaPlayer;
 class TShape;
-
-// The window's pictures by role (the picture controls green ... b, or their
-// large twins).
-enum class Piece { green, white, black, wb, bw, h, w, b };
 
 // The application-wide mouse cursor.
 enum class Cursor { Arrow, No, HourGlass };
@@ -185,9 +182,6 @@ class TForm1 : public QWidget, private GameView {
   // Moves a box about to be shown beside the board, where it covers none of
   // the squares, inside the screen.
   void PlaceBesideBoard(QWidget& box);
-  // The square under board pixel (x, y), or -1 when the point lies outside
-  // the 8 x 8 cells.
-  int SquareAt(int x, int y) const;
   void DrawCellFrame(int square, Piece picture);
   void DrawDemoFrame(Piece picture);
 
@@ -199,12 +193,9 @@ class TForm1 : public QWidget, private GameView {
   QWidget* form3_ = nullptr;
 
   // Board view state.
-  int CellSize = 25;  // side of a board cell in pixels
   const QImage* PieceSet[8] = {};
   QPoint SlideHome;
   int AnimInterval = 250;
-  QFont canvasFont_;
-  QColor canvasPen_;
 
   std::unique_ptr<ClickPlayer> clickPlayer_;  // only with a sound device
   bool painted_ = false;                      // the first paint has happened
@@ -225,7 +216,7 @@ class TForm1 : public QWidget, private GameView {
   QComboBox* ComboBox1 = nullptr;
   CellLabel* Label3 = nullptr;
   CellLabel* Label5 = nullptr;
-  TImage* Image1 = nullptr;
+  BoardView* Image1 = nullptr;        // the board
   BoardFocus* boardFocus_ = nullptr;  // the board's keyboard focus, over Image1
   QLabel* Label9 = nullptr;
   QToolButton* SpeedButton1 = nullptr;
