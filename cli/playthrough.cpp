@@ -11,10 +11,10 @@ class SilentView final : public NullGameView {
   explicit SilentView(bool keepLog) : keepLog_(keepLog) {}
   std::vector<std::string> lines;
 
-  void AddLogItem(const std::string& line) override {
+  void LogLineAdded(const std::string& line) override {
     if (keepLog_) lines.push_back(line);
   }
-  void ClearLog() override { lines.clear(); }
+  void LogCleared() override { lines.clear(); }
 
  private:
   bool keepLog_;

@@ -1,8 +1,11 @@
 // The turn flow of a game: start, the user's moves and passes, the
-// computer's turn, take-back, reset, hints, level, cursor and the end of the
-// game.
+// computer's turn, take-back, reset, hints, level, pointer and the end of
+// the game; and the settings the front end reports.
 #include "game.h"
 
+#include <algorithm>
+
+#include "ai/weights.h"
 #include "game/gamelog.h"
 #include "rules/history.h"
 #include "rules/moves.h"
@@ -32,44 +35,71 @@ bool EndIfHistoryFull(Game& game) {
 
 }  // namespace
 
+// --- settings ---
+
+void Game::SetHints(bool on) {
+  hints_ = on;
+  if (st.ActiveColor == st.HumanColor && hints_)
+    ShowHints();
+  else
+    HideHints();
+}
+
+void Game::SetLevel(int level) {
+  if (level < 0 || level >= LevelCount) return;  // no level picked: Level stays valid
+  st.Level = level;
+  if (UsersTurn() && hints_) ShowHints();
+}
+
+void Game::SetWeights(const int weights[64]) { std::copy(weights, weights + 64, st.Weights); }
+
+void Game::UseDefaultWeights() { ResetWeights(st.Weights); }
+
+void Game::RefreshHintsForWeights() {
+  // Before the first game ActiveColor and HumanColor are both 0: not a turn.
+  if (UsersTurn() && hints_) ShowHints();
+}
+
+// --- turn flow ---
+
 void Game::NewGame() {
-  view_.ResetDemoPicture();
+  view_.GameCleared();
   for (int s = 0; s < 64; ++s) {
-    view_.PutPicture(s, Piece::green);
+    view_.SquareShown(s, SquareLook::Empty);
     st.Board[s] = Empty;
   }
   ResetPosition(st);  // discs, Scores, ActiveColor, MoveNumber, WriteIndex
-  view_.PutPicture(27, Piece::white);
-  view_.PutPicture(36, Piece::white);
-  view_.PutPicture(35, Piece::black);
-  view_.PutPicture(28, Piece::black);
-  view_.SetScoreLabels(2, 2);
-  view_.ClearLog();
-  view_.ShowTurnState(TurnState::Idle, false);
-  view_.ClearColourPictures();
+  view_.SquareShown(27, SquareLook::White);
+  view_.SquareShown(36, SquareLook::White);
+  view_.SquareShown(35, SquareLook::Black);
+  view_.SquareShown(28, SquareLook::Black);
+  view_.ScoresChanged(2, 2);
+  view_.LogCleared();
+  view_.TurnChanged(TurnState::Idle);
+  view_.SidesChanged(Empty);
 }
 
-void Game::Button5Click() {
-  finishedLog_.clear();  // a new game: the save icon no longer offers the old one
-  view_.ShowTurnState(TurnState::Starting, false);
-  if (view_.MessageBox("先に行きますか？", "始めましょう", MessageKind::Question) == Answer::Yes) {
-    view_.SetColourPictures(Piece::b, Piece::w);
+void Game::Start() {
+  finishedLog_.clear();  // a new game: saving no longer offers the old one
+  view_.TurnChanged(TurnState::Starting);
+  if (Ask(Prompt::FirstMove) == Answer::Yes) {
+    view_.SidesChanged(Black);
     st.ActiveColor = Black;
-    view_.ShowTurnState(TurnState::UserTurn, false);
+    view_.TurnChanged(TurnState::UserTurn);
     st.HumanColor = Black;
     st.ComputerColor = White;
-    if (view_.HintChecked()) ShowHints();
+    if (hints_) ShowHints();
   } else {
-    view_.SetColourPictures(Piece::w, Piece::b);
+    view_.SidesChanged(White);
     st.ActiveColor = 0;
-    view_.ShowTurnState(TurnState::ComputerFirst, false);
+    view_.TurnChanged(TurnState::ComputerFirst);
     st.HumanColor = White;
     st.ComputerColor = Black;
     ComputerTurn();
   }
 }
 
-void Game::select(int square) {
+void Game::Play(int square) {
   if (st.ActiveColor != st.HumanColor) return;
   if (!OnBoard(square)) return;
   if (!IsLegalMove(st.Board, st.HumanColor, square)) return;
@@ -85,38 +115,37 @@ void Game::select(int square) {
 }
 
 void Game::ComputerTurn() {
-  if (view_.HintChecked()) HideHints();
-  view_.ShowTurnState(TurnState::ComputerTurn, true);  // painted before the choice blocks painting
-  view_.SetCursor(Cursor::HourGlass);
+  if (hints_) HideHints();
+  view_.TurnChanged(TurnState::ComputerTurn);
+  view_.PointerChanged(Pointer::Busy);
   if (EndIfHistoryFull(*this)) {
-    view_.SetCursor(Cursor::Arrow);
+    view_.PointerChanged(Pointer::Normal);
     return;
   }
-  const bool hints = view_.HintChecked();
   const int square =
-      ChooseMove(st.Board, st.ComputerColor, st.Level, st.Weights, hints ? &view_ : nullptr, rnd_);
+      ChooseMove(st.Board, st.ComputerColor, st.Level, st.Weights, ValueSink(), rnd_);
   if (square < NoMove)
     RecordMove(st, st.ComputerColor, square);
   else
     RecordPass(st);
-  if (view_.HintChecked()) {
+  if (hints_) {
     // The hint pause: the computer's values and its choice stay on the board
     // until the user closes the box.
-    if (square < NoMove) view_.DrawChoiceCircle(square);
-    view_.MessageBox("わかりましたか？", "得点を表示します", MessageKind::Plain);
+    if (square < NoMove) view_.ComputerChoiceShown(square);
+    Ask(Prompt::HintPause);
     HideHints();
   }
   PlayRecord(st.ComputerColor);
   st.ActiveColor = st.HumanColor;
-  if (view_.HintChecked()) ShowHints();
-  view_.SetCursor(Cursor::Arrow);
-  view_.ShowTurnState(TurnState::UserTurn, false);
+  if (hints_) ShowHints();
+  view_.PointerChanged(Pointer::Normal);
+  view_.TurnChanged(TurnState::UserTurn);
   if (CheckGameOver() == 1) EndGame();
 }
 
-void Game::Button3Click() {
+void Game::Pass() {
   if (HasLegalMove(st.Board, st.HumanColor)) {
-    view_.MessageBox("まだ手はあります！", "パスできません", MessageKind::Error);
+    Ask(Prompt::PassRefused);
     return;
   }
   if (EndIfHistoryFull(*this)) return;
@@ -126,60 +155,46 @@ void Game::Button3Click() {
   ComputerTurn();
 }
 
-void Game::Button1Click() {
+void Game::TakeBack() {
   if (st.ActiveColor != st.HumanColor) return;
   UndoRecord(st.ComputerColor);
   UndoRecord(st.HumanColor);
-  if (view_.HintChecked()) {
+  if (hints_) {
     HideHints();
     ShowHints();
   }
 }
 
-void Game::Button4Click() { NewGame(); }
-
-void Game::Button2Click() { view_.CloseMainWindow(); }
-
-void Game::CheckBox1Click() {
-  if (st.ActiveColor == st.HumanColor && view_.HintChecked())
-    ShowHints();
-  else
-    HideHints();
-}
+void Game::Quit() { view_.QuitRequested(); }
 
 void Game::ShowHints() {
   for (int s = 0; s < 64; ++s)
     if (st.Board[s] == Empty && IsLegalMove(st.Board, st.HumanColor, s))
-      view_.PutPicture(s, Piece::h);
+      view_.SquareShown(s, SquareLook::Hint);
   // The level's scan must record nothing, so ActiveColor is 0 around it. The
   // earlier value comes back afterwards: outside the user's turn (the weight
   // editor refreshes while no game runs) the board must not start accepting
   // moves.
   const int active = st.ActiveColor;
   st.ActiveColor = 0;
-  ChooseMove(st.Board, st.HumanColor, st.Level, st.Weights, view_.HintChecked() ? &view_ : nullptr,
-             rnd_);
+  ChooseMove(st.Board, st.HumanColor, st.Level, st.Weights, ValueSink(), rnd_);
   st.ActiveColor = active;
 }
 
 void Game::HideHints() {
   for (int s = 0; s < 64; ++s)
-    if (st.Board[s] == Empty) view_.PutPicture(s, Piece::green);
-}
-
-void Game::ComboBox1Change(int itemIndex) {
-  if (itemIndex < 0 || itemIndex >= LevelCount) return;  // no item selected: Level stays valid
-  st.Level = itemIndex;
-  if (st.ActiveColor != 0 && st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
+    if (st.Board[s] == Empty) view_.SquareShown(s, SquareLook::Empty);
 }
 
 bool Game::UserMayPlace(int square) const {
   return OnBoard(square) && IsLegalMove(st.Board, st.HumanColor, square);
 }
 
-void Game::think(int square) { view_.SetCursor(UserMayPlace(square) ? Cursor::Arrow : Cursor::No); }
+void Game::PointerOverBoard(int square) {
+  view_.PointerChanged(UserMayPlace(square) ? Pointer::Normal : Pointer::NoPlace);
+}
 
-void Game::carrow() { view_.SetCursor(Cursor::Arrow); }
+void Game::PointerOverBackground() { view_.PointerChanged(Pointer::Normal); }
 
 int Game::CheckGameOver() {
   // A side wiped out gets the same box as the count would give it.
@@ -191,20 +206,10 @@ int Game::CheckGameOver() {
 void Game::ShowFinalResult() {
   const int h = st.Scores[st.HumanColor];
   const int c = st.Scores[st.ComputerColor];
-  if (h > c)
-    view_.MessageBox("あなたの勝ち", "まいった", MessageKind::Info);
-  else if (h == c)
-    view_.MessageBox("引き分け", "なかなかやるな", MessageKind::Warning);
-  else
-    view_.MessageBox("コンピュータの勝ち", "まいったか", MessageKind::Error);
+  Ask(h > c ? Prompt::UserWon : h == c ? Prompt::Draw : Prompt::ComputerWon);
 }
 
 void Game::EndGame() {
   finishedLog_ = FormatGameLog(st.HumanColor, st.History, st.MoveNumber);
   NewGame();
-}
-
-void Game::RefreshHintsForWeights() {
-  // Before the first game ActiveColor and HumanColor are both 0: not a turn.
-  if (st.ActiveColor != 0 && st.ActiveColor == st.HumanColor && view_.HintChecked()) ShowHints();
 }

@@ -1,6 +1,8 @@
 // The game flow: move playback with its log lines, the turn flow of a whole
 // game from start to result, and saving and loading game logs. It owns the
-// game state and talks to the window only through GameView.
+// game state and its settings, and talks to its front end only through
+// GameView. The front end calls the verbs below when the user acts or one of
+// its controls changes.
 #pragma once
 
 #include <string>
@@ -14,14 +16,36 @@
 class Game {
  public:
   // view, rnd and files must outlive the game. The constructor only stores
-  // them; the window's construction runs ResetWeights and NewGame at its own
-  // steps. The log files are read and saved through files.
+  // them; the front end sets the weights and runs NewGame at its own steps.
+  // The log files are read and saved through files.
   Game(GameView& view, RandomSource& rnd, FileStore& files = DiskFiles());
 
-  GameState st;  // Board, History, MoveNumber, ..., Level, Weights
+  // Board, History, MoveNumber, ..., Level, Weights. It changes only through
+  // the verbs below.
+  GameState st;
+  const GameState& State() const { return st; }
+
+  // --- settings ---
+  // The hint option turned on or off: the user's markers and values appear
+  // during the user's turn when on; otherwise every empty square is shown
+  // plain.
+  void SetHints(bool on);
+  bool HintsOn() const { return hints_; }
+  // The computer's level 0..3; any other value (no level picked) leaves it.
+  // During the user's turn with hints on, the new level's values are shown
+  // at once.
+  void SetLevel(int level);
+  // The level 2 weight table, live from the next move choice. The values on
+  // the board stay as they are until the next hint display.
+  void SetWeights(const int weights[64]);
+  // SetWeights with the built-in table.
+  void UseDefaultWeights();
+  // After the weights were changed from the weight editor: the hints are
+  // shown anew during the user's turn while hints are on; nothing otherwise.
+  void RefreshHintsForWeights();
 
   // --- playback ---
-  // Appends "<MoveNumber> : <mark> <text>" to the log list.
+  // Appends "<MoveNumber> : <mark> <text>" to the log.
   void AddLogLine(int colour, const std::string& text);
   // Applies History[MoveNumber] forward as a move of colour.
   void PlayRecord(int colour);
@@ -30,52 +54,74 @@ class Game {
   void UndoRecord(int colour);
   // Copies the records of a checked log into History and plays each one
   // forward from the current position (the opening one); MoveNumber ends at
-  // the last record. ActiveColor, controls and the end test are the caller's.
+  // the last record. ActiveColor, the turn state and the end test are the
+  // caller's.
   void ReplayLog(const GameLog& log);
 
   // --- turn flow ---
+  // The opening position and the idle state.
   void NewGame();
-  void Button5Click();  // "開始"
-  // Mouse-up on the board: square is the one under the pointer, or -1 when
-  // the pointer is off the board (a drag that started on it ends anywhere).
-  void select(int square);
+  // Starts a game: asks who moves first; the computer moves at once when it
+  // does.
+  void Start();
+  // The user plays on square: square is the one under the pointer, or -1
+  // when the pointer is off the board (a drag that started on it ends
+  // anywhere). Anything but a legal move on the user's turn is ignored.
+  void Play(int square);
   void ComputerTurn();
-  void Button3Click();    // "パス"
-  void Button1Click();    // "待った"
-  void Button4Click();    // "リセット"
-  void Button2Click();    // "終了"
-  void CheckBox1Click();  // "ヒント" toggled (reads view.HintChecked())
+  // The user passes; refused with a message while the user has a move.
+  void Pass();
+  // Takes back the computer's last turn and the user's turn before it.
+  void TakeBack();
+  // The user ends the program.
+  void Quit();
   void ShowHints();
   void HideHints();
-  void ComboBox1Change(int itemIndex);  // 0..3
-  void think(int square);               // mouse-move over the board; square as select's
-  void carrow();                        // mouse-move over the window background
-  int CheckGameOver();                  // 1 when over (result shown), else 0
+  // The pointer moves over the board (square as Play's), or over the
+  // window's background.
+  void PointerOverBoard(int square);
+  void PointerOverBackground();
+  int CheckGameOver();  // 1 when over (result shown), else 0
   void ShowFinalResult();
   // Ends the game whose result box has been closed: keeps its records as the
   // last finished game, then NewGame (the idle state).
   void EndGame();
-  // think's rule, also the keyboard's focus frame: true on a square of the
-  // board where the user's colour may place a disc, whoever's turn it is.
+  // True on a square of the board where the user's colour may place a disc,
+  // whoever's turn it is: the pointer's and the keyboard's rule.
   bool UserMayPlace(int square) const;
-
-  // The weight editor's refresh after "ｾｯﾄ" and "初期値": ShowHints during the
-  // user's turn while hints are on; nothing otherwise.
-  void RefreshHintsForWeights();
 
   // --- game log files ---
   // Saves the game in progress on the user's turn, or the last finished game
   // while idle after it.
-  void SpeedButton2Click();
+  void SaveLog();
   // Loads a game and replays it; a game that is already over then ends.
-  void SpeedButton1Click();
+  void LoadLog();
 
  private:
+  // Passes the level's values on to the view as MoveValueShown.
+  class MoveValues final : public HintSink {
+   public:
+    explicit MoveValues(GameView& view) : view_(view) {}
+    void DrawHintNumber(int square, long long value) override {
+      view_.MoveValueShown(square, value);
+    }
+
+   private:
+    GameView& view_;
+  };
+
+  Answer Ask(Prompt prompt) { return view_.Ask(prompt, std::string()); }
+  // Where the level's values go: the view while hints are on, nowhere else.
+  HintSink* ValueSink() { return hints_ ? &values_ : nullptr; }
+  bool UsersTurn() const { return st.ActiveColor != 0 && st.ActiveColor == st.HumanColor; }
+
   // The .log text of the last finished game, kept from its end until the
   // next game starts or is loaded; empty when there is none.
   std::string finishedLog_;
+  bool hints_ = false;
 
   GameView& view_;
+  MoveValues values_{view_};
   RandomSource& rnd_;
   FileStore& files_;
 };

@@ -4,7 +4,7 @@
 #include "game.h"
 #include "gamelog.h"
 
-void Game::SpeedButton2Click() {
+void Game::SaveLog() {
   std::string text;
   if (st.ActiveColor == st.HumanColor && st.MoveNumber > 0)
     text = FormatGameLog(st.HumanColor, st.History, st.MoveNumber);
@@ -12,30 +12,26 @@ void Game::SpeedButton2Click() {
     text = finishedLog_;  // idle after a finished game: that game, complete
   else
     return;
-  const std::string path = view_.AskSaveLogPath();
+  const std::string path = view_.ChooseLogToSave();
   if (path.empty()) return;
   const FileFailure failure = files_.Write(path, text);
-  if (failure)
-    view_.MessageBox("ログを保存できませんでした。\n" + JapaneseText(failure), "Ranvel",
-                     MessageKind::Error);
+  if (failure) view_.Ask(Prompt::LogNotSaved, JapaneseText(failure));
 }
 
-void Game::SpeedButton1Click() {
-  const std::string path = view_.AskOpenLogPath();
+void Game::LoadLog() {
+  const std::string path = view_.ChooseLogToOpen();
   if (path.empty()) return;
   const FileRead file = files_.Read(path);
   if (file.unopened) return;  // a file that can't be opened is passed over in silence
   // The whole file is checked before anything changes, so a refused file
-  // leaves the game, the log list and the controls as they were.
+  // leaves the game, its log and its turn state as they were.
   if (!file.ok()) {
-    view_.MessageBox("ログを読み込めませんでした。\n" + JapaneseText(file.failure), "Ranvel",
-                     MessageKind::Error);
+    view_.Ask(Prompt::LogNotRead, JapaneseText(file.failure));
     return;
   }
   const GameLogResult result = ParseGameLog(file.bytes);
   if (!result.ok()) {
-    view_.MessageBox("正しい対戦ログではありません。\n" + result.error, "Ranvel",
-                     MessageKind::Error);
+    view_.Ask(Prompt::NotAGameLog, result.error);
     return;
   }
   const GameLog& log = result.log;
@@ -43,11 +39,8 @@ void Game::SpeedButton1Click() {
   NewGame();
   st.HumanColor = log.HumanColor;
   st.ComputerColor = log.ComputerColor();
-  view_.ShowTurnState(TurnState::Starting, false);
-  if (st.HumanColor == Black)
-    view_.SetColourPictures(Piece::b, Piece::w);
-  else
-    view_.SetColourPictures(Piece::w, Piece::b);
+  view_.TurnChanged(TurnState::Starting);
+  view_.SidesChanged(st.HumanColor);
   ReplayLog(log);
   if (log.Over) {
     // A finished game (saved while idle after it, or a complete game
@@ -58,6 +51,6 @@ void Game::SpeedButton1Click() {
     return;
   }
   st.ActiveColor = st.HumanColor;
-  if (view_.HintChecked()) ShowHints();
-  view_.ShowTurnState(TurnState::UserTurn, false);
+  if (hints_) ShowHints();
+  view_.TurnChanged(TurnState::UserTurn);
 }

@@ -1,5 +1,5 @@
 // Move playback: applying and taking back the records of History with their
-// log lines, animations, clicks and scores.
+// log lines, discs and scores.
 #include <string>
 
 #include "game.h"
@@ -18,7 +18,7 @@ void Game::AddLogLine(int colour, const std::string& text) {
   // colour is White or Black; anything else gets no mark rather than a
   // look-up outside the table.
   const char* mark = (colour == White || colour == Black) ? kLogWords[colour - 1] : "";
-  view_.AddLogItem(std::to_string(st.MoveNumber) + " : " + mark + " " + text);
+  view_.LogLineAdded(std::to_string(st.MoveNumber) + " : " + mark + " " + text);
 }
 
 void Game::PlayRecord(int colour) {
@@ -30,25 +30,17 @@ void Game::PlayRecord(int colour) {
   }
   const int placed = record[count];
   st.Board[placed] = colour;
-  AddLogLine(colour, PlacementText(placed));  // the line comes before any drawing
-  if (colour == st.HumanColor) {
-    view_.DrawCell(placed, st.Board[placed]);
-  } else {
-    // The computer's disc slides in from its colour picture and turns over
-    // four times where it lands.
-    view_.SlidePiece(placed);
-    for (int i = 0; i < 4; ++i) view_.DrawCell(placed, st.Board[placed]);
-  }
-  view_.PlayClick();
+  AddLogLine(colour, PlacementText(placed));  // the line comes before any disc
+  view_.DiscPlaced(placed, colour, colour == st.HumanColor ? Mover::User : Mover::Computer);
+  // Each turned disc is set and shown before the next one is touched.
   for (int i = 1; i < count; ++i) {
     const int s = record[i];
     st.Board[s] = colour;
-    view_.DrawCell(s, st.Board[s]);
-    view_.PlayClick();
+    view_.DiscTurned(s, colour);
   }
   st.Scores[colour] += count;
   st.Scores[Opponent(colour)] -= count - 1;
-  view_.SetScoreLabels(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
+  view_.ScoresChanged(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
 }
 
 void Game::ReplayLog(const GameLog& log) {
@@ -71,15 +63,15 @@ void Game::UndoRecord(int colour) {
   if (count > 0) {
     const int placed = record[count];
     st.Board[placed] = Empty;
-    view_.DrawCell(placed, st.Board[placed]);
+    view_.DiscTakenBack(placed);
     for (int i = 1; i < count; ++i) {
       const int s = record[i];
       st.Board[s] = Opponent(colour);
-      view_.DrawCell(s, st.Board[s]);
+      view_.DiscTurnedBack(s, Opponent(colour));
     }
     st.Scores[Opponent(colour)] += count - 1;
     st.Scores[colour] -= count;
-    view_.SetScoreLabels(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
+    view_.ScoresChanged(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
   }
   AddLogLine(colour, "戻す");  // with the record's own number, passes included
   st.MoveNumber -= 1;

@@ -1,31 +1,46 @@
-// What the game flow needs from the window around it: the board view, the
-// controls, the click sound, message boxes and file dialogs. The main window
-// implements GameView with real widgets, real repaints and real waits; tests
-// implement it with a recorder, so a whole game runs with no widgets and no
-// real waits.
+// What the game tells the front end around it, in the game's own terms:
+// discs placed, turned and taken back, what the squares show while hints are
+// on, scores, log lines, whose turn it is, the questions it asks and the
+// files it needs. The main window turns these events into pictures,
+// animations, sound and controls; a recording view keeps them as they come,
+// so a whole game runs with no widgets and no real waits.
+//
+// The game never asks the front end for state: it owns its settings (hints,
+// level, weights), and the front end reports each change of its controls
+// through one of the game's verbs.
 #pragma once
 
 #include <string>
 
-#include "ai/choose.h"
+// Who made a move.
+enum class Mover { User, Computer };
 
-// Picture roles of the piece set.
-enum class Piece { green, white, black, wb, bw, h, w, b };
+// What a square shows when it is shown at once, without an animation.
+enum class SquareLook {
+  Empty,  // the plain cell
+  White,  // a White disc
+  Black,  // a Black disc
+  Hint,   // empty, marked as a square where the user may place a disc
+};
 
-// The application-wide mouse cursor.
-enum class Cursor { Arrow, No, HourGlass };
+// What the pointer stands for over the window.
+enum class Pointer {
+  Normal,   // the user may act there
+  NoPlace,  // over a square where the user's colour can't place a disc
+  Busy,     // the computer chooses and plays its move
+};
 
-// Where the game stands, as far as the window shows it: the turn marker's
-// place and which game buttons can be clicked. The window decides how each
-// state looks.
+// Where the game stands: whose turn it is and which of the game's actions the
+// user may take. The front end decides how each state looks.
 enum class TurnState {
-  Idle,           // no game runs: only "開始" can be clicked
+  Idle,           // no game runs: only starting one is possible
   Starting,       // a game begins (the first-move question is open, or a loaded
-                  // log replays): "パス", "待った", "リセット" can be clicked, no
+                  // log replays): pass, take-back and reset are possible, no
                   // turn is shown yet
   UserTurn,       // the user moves
   ComputerFirst,  // the computer will make the game's first move
-  ComputerTurn,   // the computer chooses and plays its move
+  ComputerTurn,   // the computer chooses and plays its move; nothing is painted
+                  // while it chooses unless it is painted at once
 };
 
 // What a message box tells the user, which sets its icon and buttons.
@@ -41,78 +56,104 @@ enum class MessageKind {
 // (Escape, the title bar) answers No.
 enum class Answer { Ok, Yes, No };
 
-class GameView : public HintSink {
- public:
-  // --- board view (Image1 and the sliding Image3) ---
-  // Draws the picture in the square's cell; no repaint, no wait.
-  virtual void PutPicture(int square, Piece picture) = 0;
-  // Shows the cell as colour (the Board value): the plain cell for Empty, the
-  // two flip frames then the disc for White or Black, each frame repainted at
-  // once with a 50 ms wait between frames.
-  virtual void DrawCell(int square, int colour) = 0;
-  // Slides Image3 from its home toward the square's cell and back home.
-  virtual void SlidePiece(int square) = 0;
-  // DrawHintNumber(square, value) comes from HintSink.
-  // The red hollow circle inside the chosen cell; no repaint.
-  virtual void DrawChoiceCircle(int square) = 0;
-  // Draws the black disc on the animation demo picture Image4.
-  virtual void ResetDemoPicture() = 0;
-
-  // --- controls ---
-  virtual void SetScoreLabels(int label1, int label2) = 0;  // Label1, Label2
-  virtual void AddLogItem(const std::string& line) = 0;     // end of LogBox
-  virtual void ClearLog() = 0;
-  // Shows the state with the turn marker and the game buttons; repaintNow
-  // repaints the marker at once (before a long computation that blocks
-  // painting).
-  virtual void ShowTurnState(TurnState state, bool repaintNow) = 0;
-  // Image2 and Image3: the user's and the computer's colour pictures (Piece::w
-  // or Piece::b), or cleared.
-  virtual void SetColourPictures(Piece user, Piece computer) = 0;
-  virtual void ClearColourPictures() = 0;
-  virtual bool HintChecked() = 0;  // CheckBox1 "ヒント"
-  virtual void SetCursor(Cursor cursor) = 0;
-  virtual void CloseMainWindow() = 0;
-
-  // --- sound ---
-  // One asynchronous click, only while CheckBox2 "sound" is checked.
-  virtual void PlayClick() = 0;
-
-  // --- dialogs ---
-  // A modal message box; returns the button that closed it.
-  virtual Answer MessageBox(const std::string& text, const std::string& caption,
-                            MessageKind kind) = 0;
-  // The main window's SaveDialog1 / OpenDialog1 for game logs; an empty
-  // result means the user cancelled.
-  virtual std::string AskSaveLogPath() = 0;
-  virtual std::string AskOpenLogPath() = 0;
+// The game's questions and notices.
+enum class Prompt {
+  FirstMove,    // will the user move first (and play Black)?
+  HintPause,    // the computer's values and its choice are on the board
+  PassRefused,  // the user asked to pass while a move exists
+  UserWon,      // the game's result
+  Draw,
+  ComputerWon,
+  LogNotSaved,  // a game log could not be written; detail: the cause
+  LogNotRead,   // a game log could not be read; detail: the cause
+  NotAGameLog,  // a file is not a game log the game could have written; detail: why
 };
 
-// A view that shows nothing and never waits: no pictures, labels, log lines,
-// cursor or sound; every message box is answered with its default button
-// (Yes or OK) and every file dialog is cancelled. Whole games run on it in the
-// command-line tool; tests derive from it and override only what they watch.
+// The words of a message box.
+struct PromptWords {
+  std::string text;
+  std::string caption;
+  MessageKind kind = MessageKind::Plain;
+};
+
+// The words of prompt, with detail (the cause, for the file prompts) on a
+// line of its own after the text.
+PromptWords WordsOf(Prompt prompt, const std::string& detail);
+
+class GameView {
+ public:
+  virtual ~GameView() = default;
+
+  // --- the board ---
+  // A new game is being set up; the squares, scores, log, turn and sides
+  // that follow show it.
+  virtual void GameCleared() = 0;
+  // The square shows look at once.
+  virtual void SquareShown(int square, SquareLook look) = 0;
+  // A disc of colour placed on square, with one click: the user's disc turns
+  // in once; the computer's disc slides in from its colour picture and turns
+  // over four times where it lands.
+  virtual void DiscPlaced(int square, int colour, Mover by) = 0;
+  // A disc turned over to colour by the move being played, with one click.
+  virtual void DiscTurned(int square, int colour) = 0;
+  // A take-back: the placed disc leaves square, which shows the plain cell.
+  virtual void DiscTakenBack(int square) = 0;
+  // A take-back: a disc turned back over to colour, without a click.
+  virtual void DiscTurnedBack(int square, int colour) = 0;
+  // While hints are on: the value that the level gives square, a legal move,
+  // over what the square shows, in square order.
+  virtual void MoveValueShown(int square, long long value) = 0;
+  // The square the computer has chosen, shown over its values until the
+  // hint pause ends.
+  virtual void ComputerChoiceShown(int square) = 0;
+
+  // --- the game around the board ---
+  virtual void ScoresChanged(int user, int computer) = 0;
+  // A line at the end of the game's log.
+  virtual void LogLineAdded(const std::string& line) = 0;
+  virtual void LogCleared() = 0;
+  virtual void TurnChanged(TurnState state) = 0;
+  // The user's colour (Black or White) once a game has sides, Empty when no
+  // game runs.
+  virtual void SidesChanged(int userColour) = 0;
+  virtual void PointerChanged(Pointer pointer) = 0;
+  // The user ends the program.
+  virtual void QuitRequested() = 0;
+
+  // --- questions ---
+  // Asks or tells the user what prompt stands for, in the words of
+  // WordsOf(prompt, detail), and waits for the answer.
+  virtual Answer Ask(Prompt prompt, const std::string& detail) = 0;
+  // The game log file to write, or to read; an empty result means the user
+  // cancelled.
+  virtual std::string ChooseLogToSave() = 0;
+  virtual std::string ChooseLogToOpen() = 0;
+};
+
+// A view that shows nothing and never waits: every question is answered with
+// its default button (Yes or OK) and every file choice is cancelled. Whole
+// games run on it in the command-line tool; other views derive from it and
+// override only what they watch.
 class NullGameView : public GameView {
  public:
-  void DrawHintNumber(int, long long) override {}
-  void PutPicture(int, Piece) override {}
-  void DrawCell(int, int) override {}
-  void SlidePiece(int) override {}
-  void DrawChoiceCircle(int) override {}
-  void ResetDemoPicture() override {}
-  void SetScoreLabels(int, int) override {}
-  void AddLogItem(const std::string&) override {}
-  void ClearLog() override {}
-  void ShowTurnState(TurnState, bool) override {}
-  void SetColourPictures(Piece, Piece) override {}
-  void ClearColourPictures() override {}
-  bool HintChecked() override { return false; }
-  void SetCursor(Cursor) override {}
-  void CloseMainWindow() override {}
-  void PlayClick() override {}
-  Answer MessageBox(const std::string&, const std::string&, MessageKind kind) override {
-    return kind == MessageKind::Question ? Answer::Yes : Answer::Ok;
+  void GameCleared() override {}
+  void SquareShown(int, SquareLook) override {}
+  void DiscPlaced(int, int, Mover) override {}
+  void DiscTurned(int, int) override {}
+  void DiscTakenBack(int) override {}
+  void DiscTurnedBack(int, int) override {}
+  void MoveValueShown(int, long long) override {}
+  void ComputerChoiceShown(int) override {}
+  void ScoresChanged(int, int) override {}
+  void LogLineAdded(const std::string&) override {}
+  void LogCleared() override {}
+  void TurnChanged(TurnState) override {}
+  void SidesChanged(int) override {}
+  void PointerChanged(Pointer) override {}
+  void QuitRequested() override {}
+  Answer Ask(Prompt prompt, const std::string&) override {
+    return prompt == Prompt::FirstMove ? Answer::Yes : Answer::Ok;
   }
-  std::string AskSaveLogPath() override { return {}; }
-  std::string AskOpenLogPath() override { return {}; }
+  std::string ChooseLogToSave() override { return {}; }
+  std::string ChooseLogToOpen() override { return {}; }
 };

@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <utility>
 
+#include "rules/board.h"
+#include "ui/BoardView.h"
 #include "ui/KeyboardPlay.h"
 
 namespace {
@@ -109,6 +111,29 @@ void Apply(QWidget* window, const Naming (&table)[N]) {
   }
 }
 
+// A square and what it shows, in words: "3 の D: 黒", or for an empty square
+// "4 の C: 空き: 置けます, 評価値 18" (where a disc may go, and the value
+// drawn on it).
+QString DescribeSquare(const BoardView& board, int square) {
+  QString text =
+      QStringLiteral("%1 の %2: ").arg(Row(square) + 1).arg(QChar(u'A' + Column(square)));
+  switch (board.square(square).picture) {
+    case Piece::white:
+    case Piece::wb:  // a disc turning, its white face up
+      return text + QStringLiteral("白");
+    case Piece::black:
+    case Piece::bw:
+      return text + QStringLiteral("黒");
+    default:
+      break;
+  }
+  text += QStringLiteral("空き");
+  if (board.userMayPlace(square)) text += QStringLiteral(": 置けます");
+  if (const auto& number = board.square(square).number)
+    text += QStringLiteral(", 評価値 %1").arg(*number);
+  return text;
+}
+
 // One square of the board, named by what it shows.
 class SquareAccessible : public QAccessibleInterface {
  public:
@@ -125,7 +150,7 @@ class SquareAccessible : public QAccessibleInterface {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name && board_ ? board_->describeSquare(square_) : QString();
+    return t == QAccessible::Name && board_ ? DescribeSquare(*board_->board(), square_) : QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
@@ -185,7 +210,7 @@ class BoardAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) {
       auto* board = static_cast<BoardFocus*>(widget());
-      return board->describeSquare(board->square());
+      return DescribeSquare(*board->board(), board->square());
     }
     return QAccessibleWidget::text(t);
   }

@@ -13,8 +13,9 @@ class QWidget;
 void NameControls(QWidget* window);
 
 // Makes screen readers see the board's focus widget (BoardFocus) as a list
-// of 64 squares, each named as BoardFocus::describeSquare() words it. Runs
-// once; later calls do nothing.
+// of 64 squares, each named by what the board shows there: its disc, or that
+// it is empty, whether the user may place a disc there and the value drawn
+// on it. Runs once; later calls do nothing.
 void InstallBoardAccessibility();
 
 // Tells screen readers the newest line of the game log list: a value change

@@ -23,7 +23,6 @@
 #include <QUrl>
 #include <stdexcept>
 
-#include "ai/weights.h"
 #include "ui/Accessibility.h"
 #include "ui/BoxPlacement.h"
 #include "ui/ClickPlayer.h"
@@ -264,9 +263,12 @@ void TForm1::CreateControls() {
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(4, 48, 9, 201);
   SetColours(Label5, windowText, clWhite);
-  Image1 = image(this, "Image1", {16, 48, 200, 200});
+  Image1 = new BoardView(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(16, 48, 200, 200);
   Image1->setMouseTracking(true);
-  boardFocus_ = new BoardFocus(game_, Image1);
+  Image1->setUserMayPlace([this](int square) { return game_.UserMayPlace(square); });
+  boardFocus_ = new BoardFocus(Image1);
 
   // Log panel.
   Label9 = label(this, "Label9", {226, 32, 103, 19}, QStringLiteral(" 対戦ログ "),
@@ -390,17 +392,19 @@ void TForm1::CreateControls() {
   SetTabOrder();
 
   // Events.
-  connect(Image1, &TImage::mouseMoved, this, [this](int x, int y) { game_.think(SquareAt(x, y)); });
-  connect(Image1, &TImage::mouseReleased, this,
-          [this](int x, int y) { game_.select(SquareAt(x, y)); });
-  connect(Button5, &QPushButton::clicked, this, [this] { game_.Button5Click(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { game_.Button3Click(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { game_.Button1Click(); });
-  connect(Button4, &QPushButton::clicked, this, [this] { game_.Button4Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { game_.Button2Click(); });
-  connect(CheckBox1, &QCheckBox::clicked, this, [this] { game_.CheckBox1Click(); });
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { game_.SpeedButton1Click(); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { game_.SpeedButton2Click(); });
+  connect(Image1, &TImage::mouseMoved, this, &TForm1::think);
+  connect(Image1, &TImage::mouseReleased, this, &TForm1::select);
+  // Enter or Space on the board's focus square plays there, as a click does.
+  connect(boardFocus_, &BoardFocus::squareChosen, this, [this](int square) { game_.Play(square); });
+  connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  // Every change of the tick, the user's or not, reaches the game.
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
@@ -437,25 +441,24 @@ void TForm1::SetTabOrder() {
     widget->setFocusPolicy(Qt::NoFocus);
 }
 
-void TForm1::FormCreate() { ResetWeights(game_.st.Weights); }
+void TForm1::FormCreate() { game_.UseDefaultWeights(); }
 
 void TForm1::SetUpBoardView() {
-  CellSize = Image1->width() / 8;
-  // Boards wider than 207 pixels use the large pictures.
-  TImage* const* set = nullptr;
+  // Boards wider than 207 pixels (cells over 25 pixels) use the large
+  // pictures.
   TImage* const small[8] = {green, white, black, wb, bw, h, w, b};
   TImage* const large[8] = {green1, white1, black1, wb1, bw1, h1, w1, b1};
-  set = CellSize > 25 ? large : small;
+  TImage* const* set = Image1->width() / 8 > 25 ? large : small;
   for (int i = 0; i < 8; ++i) PieceSet[i] = &set[i]->picture();
+  Image1->SetUpBoardView(PieceSet);
   SlideHome = Image3->pos();
 }
 
 void TForm1::FillLevelList() {
   for (const char* name : kLevelNames) ComboBox1->addItem(QString::fromUtf8(name));
   ComboBox1->setCurrentIndex(0);
-  game_.st.Level = 0;
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this,
-          [this](int index) { game_.ComboBox1Change(index); });
+  game_.SetLevel(0);
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
 }
 
 void TForm1::SetUpSound() {
@@ -502,36 +505,11 @@ void TForm1::OpenPlayer() {
   }
 }
 
-void TForm1::SetUpBoardCanvas() {
-  canvasFont_ = QFont();  // the platform's default face
-  canvasFont_.setPointSize(10);
-  canvasFont_.setBold(true);
-  // Plain pixels, as the board's own pictures have.
-  canvasFont_.setStyleStrategy(QFont::NoAntialias);
-  // The numbers are drawn on the board's own pixels, which a larger scale
-  // only enlarges. The toolkit stops hinting text on a scaled screen; these
-  // glyphs stay hinted as at scale 1, so they stay the same pixels.
-  canvasFont_.setHintingPreference(QFont::PreferVerticalHinting);
-  canvasPen_ = clRed;
-}
+void TForm1::SetUpBoardCanvas() { Image1->SetUpBoardCanvas(); }
 
 // --- board view ---
 
-int TForm1::SquareAt(int x, int y) const {
-  // A drag that started on the board ends anywhere: a point right of the last
-  // column would otherwise name a square of the next row.
-  if (CellSize <= 0 || x < 0 || y < 0 || x >= 8 * CellSize || y >= 8 * CellSize) return -1;
-  return (y / CellSize) * 8 + x / CellSize;
-}
-
-void TForm1::PutPicture(int square, Piece picture) {
-  const int cell = CellSize;
-  QPainter p(&Image1->canvas());
-  p.drawImage(Column(square) * cell, Row(square) * cell, PiecePicture(picture));
-  p.end();
-  Image1->update();
-  boardFocus_->noteCellDrawn(square);
-}
+void TForm1::PutPicture(int square, Piece picture) { Image1->PutPicture(square, picture); }
 
 void TForm1::DrawCellFrame(int square, Piece picture) {
   PutPicture(square, picture);
@@ -563,7 +541,7 @@ void TForm1::DrawCell(int square, int colour) {
 }
 
 void TForm1::SlidePiece(int square) {
-  const int cell = CellSize;
+  const int cell = Image1->cellSize();
   const int tx = Image1->x() + Column(square) * cell;
   const int ty = Image1->y() + Row(square) * cell;
   // Whole steps, computed once: the slide ends short of the cell by the
@@ -580,32 +558,10 @@ void TForm1::SlidePiece(int square) {
 }
 
 void TForm1::DrawHintNumber(int square, long long value) {
-  const int cell = CellSize;
-  const QString text = QString::number(value);
-  QPainter p(&Image1->canvas());
-  p.setFont(canvasFont_);
-  p.setPen(canvasPen_);
-  const QFontMetrics metrics = p.fontMetrics();
-  const int x = Column(square) * cell + 11 - metrics.horizontalAdvance(text) / 2;
-  const int y = Row(square) * cell + 6;
-  p.drawText(x, y + metrics.ascent(), text);  // (x, y) is the text's top-left corner
-  p.end();
-  Image1->update();
-  boardFocus_->noteHintNumber(square, value);
+  Image1->DrawHintNumber(square, value);
 }
 
-void TForm1::DrawChoiceCircle(int square) {
-  const int cell = CellSize;
-  const int x = Column(square) * cell, y = Row(square) * cell;
-  QPainter p(&Image1->canvas());
-  p.setPen(QPen(canvasPen_, 1));
-  p.setBrush(Qt::NoBrush);
-  // Bounds x + 1 .. x + cell - 1 with the right and bottom ones exclusive:
-  // a one-pixel outline whose last pixel is at x + cell - 2.
-  p.drawEllipse(QRect(x + 1, y + 1, cell - 3, cell - 3));
-  p.end();
-  Image1->update();
-}
+void TForm1::DrawChoiceCircle(int square) { Image1->DrawChoiceCircle(square); }
 
 void TForm1::DrawDemoFrame(Piece picture) {
   QPainter p(&Image4->canvas());
@@ -636,20 +592,127 @@ void TForm1::StartBClick() {
 
 void TForm1::TrackBar1Change() { AnimInterval = TrackBar1->value(); }
 
-// --- controls ---
+// --- the game's events ---
 
-void TForm1::SetScoreLabels(int label1, int label2) {
-  Label1->setText(QString::number(label1));
-  Label2->setText(QString::number(label2));
+void TForm1::GameCleared() { ResetDemoPicture(); }
+
+void TForm1::SquareShown(int square, SquareLook look) {
+  switch (look) {
+    case SquareLook::Empty:
+      PutPicture(square, Piece::green);
+      break;
+    case SquareLook::White:
+      PutPicture(square, Piece::white);
+      break;
+    case SquareLook::Black:
+      PutPicture(square, Piece::black);
+      break;
+    case SquareLook::Hint:
+      PutPicture(square, Piece::h);
+      break;
+  }
 }
 
-void TForm1::AddLogItem(const std::string& line) {
+void TForm1::DiscPlaced(int square, int colour, Mover by) {
+  if (by == Mover::User) {
+    DrawCell(square, colour);
+  } else {
+    // The computer's disc slides in from its colour picture and turns over
+    // four times where it lands.
+    SlidePiece(square);
+    for (int i = 0; i < 4; ++i) DrawCell(square, colour);
+  }
+  PlayClick();
+}
+
+void TForm1::DiscTurned(int square, int colour) {
+  DrawCell(square, colour);
+  PlayClick();
+}
+
+void TForm1::DiscTakenBack(int square) { DrawCell(square, Empty); }
+
+void TForm1::DiscTurnedBack(int square, int colour) { DrawCell(square, colour); }
+
+void TForm1::MoveValueShown(int square, long long value) { DrawHintNumber(square, value); }
+
+void TForm1::ComputerChoiceShown(int square) { DrawChoiceCircle(square); }
+
+void TForm1::ScoresChanged(int user, int computer) {
+  Label1->setText(QString::number(user));
+  Label2->setText(QString::number(computer));
+}
+
+void TForm1::LogLineAdded(const std::string& line) {
   // Appending neither scrolls the list nor changes its selection.
   LogBox->addItem(QString::fromStdString(line));
   AnnounceLogLine(LogBox);
 }
 
-void TForm1::ClearLog() { LogBox->clear(); }
+void TForm1::LogCleared() { LogBox->clear(); }
+
+void TForm1::TurnChanged(TurnState state) {
+  // The computer's choice that follows its turn's start blocks painting.
+  ShowTurnState(state, state == TurnState::ComputerTurn);
+}
+
+void TForm1::SidesChanged(int userColour) {
+  if (userColour == Black)
+    SetColourPictures(Piece::b, Piece::w);
+  else if (userColour == White)
+    SetColourPictures(Piece::w, Piece::b);
+  else
+    ClearColourPictures();
+}
+
+void TForm1::PointerChanged(Pointer pointer) {
+  switch (pointer) {
+    case Pointer::Normal:
+      SetCursor(Cursor::Arrow);
+      break;
+    case Pointer::NoPlace:
+      SetCursor(Cursor::No);
+      break;
+    case Pointer::Busy:
+      SetCursor(Cursor::HourGlass);
+      break;
+  }
+}
+
+void TForm1::QuitRequested() { close(); }
+
+Answer TForm1::Ask(Prompt prompt, const std::string& detail) {
+  const PromptWords words = WordsOf(prompt, detail);
+  return MessageBox(words.text, words.caption, words.kind);
+}
+
+// --- the controls' handlers ---
+
+void TForm1::Button5Click() { game_.Start(); }
+
+void TForm1::Button3Click() { game_.Pass(); }
+
+void TForm1::Button1Click() { game_.TakeBack(); }
+
+void TForm1::Button4Click() { game_.NewGame(); }
+
+void TForm1::Button2Click() { game_.Quit(); }
+
+void TForm1::CheckBox1Click() { game_.SetHints(CheckBox1->isChecked()); }
+
+void TForm1::ComboBox1Change() { game_.SetLevel(ComboBox1->currentIndex()); }
+
+void TForm1::SpeedButton1Click() { game_.LoadLog(); }
+
+void TForm1::SpeedButton2Click() { game_.SaveLog(); }
+
+void TForm1::select(int x, int y) { game_.Play(Image1->squareAt(x, y)); }
+
+void TForm1::think(int x, int y) { game_.PointerOverBoard(Image1->squareAt(x, y)); }
+
+void TForm1::carrow() { game_.PointerOverBackground(); }
+
+// --- controls ---
 
 void TForm1::ShowTurnState(TurnState state, bool repaintNow) {
   const TurnLook& look = kTurnLooks[static_cast<int>(state)];
@@ -669,7 +732,7 @@ void TForm1::ClearColourPictures() {
   Image3->clearPicture();
 }
 
-bool TForm1::HintChecked() { return CheckBox1->isChecked(); }
+bool TForm1::HintChecked() const { return CheckBox1->isChecked(); }
 
 void TForm1::SetCursor(Cursor cursor) {
   Qt::CursorShape shape = Qt::ArrowCursor;
@@ -692,8 +755,6 @@ void TForm1::SetCursor(Cursor cursor) {
     cursorOverridden_ = true;
   }
 }
-
-void TForm1::CloseMainWindow() { close(); }
 
 void TForm1::PlayClick() {
   if (CheckBox2->isChecked() && clickPlayer_) clickPlayer_->Play();  // restarts a playing click
@@ -739,9 +800,9 @@ void TForm1::PlaceBesideBoard(QWidget& box) {
   box.move(PlaceBeside(board, frameSize, available, 8));
 }
 
-std::string TForm1::AskSaveLogPath() { return logFiles_.Ask(this, true).toStdString(); }
+std::string TForm1::ChooseLogToSave() { return logFiles_.Ask(this, true).toStdString(); }
 
-std::string TForm1::AskOpenLogPath() {
+std::string TForm1::ChooseLogToOpen() {
   const QString path = logFiles_.Ask(this, false);
   // The replay that follows blocks painting: the closed dialog's image would
   // stay on the window unless it is dealt with now. The window manager takes
@@ -776,7 +837,7 @@ void TForm1::Button6Click() {
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
   // Only over the window's own background: a move over a control that
   // doesn't take it reaches the window too.
-  if (!childAt(event->position().toPoint())) game_.carrow();
+  if (!childAt(event->position().toPoint())) carrow();
   QWidget::mouseMoveEvent(event);
 }
 

@@ -1,5 +1,7 @@
 // The main window: every control of the game, the board view with its
-// animations, and sound. TForm1 owns the game and is its view.
+// animations, and sound. TForm1 owns the game and is its view: it turns the
+// game's events into pictures, animations, clicks and controls, and its
+// control handlers call the game's verbs.
 #pragma once
 
 #include <QImage>
@@ -10,6 +12,7 @@
 #include "ai/choose.h"
 #include "game/game.h"
 #include "game/ports.h"
+#include "ui/BoardView.h"
 #include "ui/Pacer.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Fonts.h"
@@ -29,6 +32,9 @@ class TImage;
 class TMediaPlayer;
 class TShape;
 
+// The application-wide mouse cursor.
+enum class Cursor { Arrow, No, HourGlass };
+
 // The random generator the game holds from the start; construction seeds it
 // at its own step (the current time in seconds).
 class DeferredRandom final : public RandomSource {
@@ -42,7 +48,7 @@ class DeferredRandom final : public RandomSource {
   std::optional<StdRandom> random_;
 };
 
-class TForm1 : public QWidget, public GameView {
+class TForm1 : public QWidget, private GameView {
   Q_OBJECT
 
  public:
@@ -66,26 +72,37 @@ class TForm1 : public QWidget, public GameView {
   // The path the media player bar opens: "Sok.wav" beside the program.
   static QString SoundFilePath();
 
-  // --- GameView ---
-  void PutPicture(int square, Piece picture) override;
-  void DrawCell(int square, int colour) override;
-  void SlidePiece(int square) override;
-  void DrawHintNumber(int square, long long value) override;
-  void DrawChoiceCircle(int square) override;
-  void ResetDemoPicture() override;
-  void SetScoreLabels(int label1, int label2) override;
-  void AddLogItem(const std::string& line) override;
-  void ClearLog() override;
-  void ShowTurnState(TurnState state, bool repaintNow) override;
-  void SetColourPictures(Piece user, Piece computer) override;
-  void ClearColourPictures() override;
-  bool HintChecked() override;
-  void SetCursor(Cursor cursor) override;
-  void CloseMainWindow() override;
-  void PlayClick() override;
-  Answer MessageBox(const std::string& text, const std::string& caption, MessageKind kind) override;
-  std::string AskSaveLogPath() override;
-  std::string AskOpenLogPath() override;
+  // --- the board view ---
+  // Draws the picture in the square's cell; no repaint, no wait.
+  void PutPicture(int square, Piece picture);
+  // Shows the cell as colour (a Board value): the plain cell for Empty, the
+  // two flip frames then the disc for White or Black, each frame repainted
+  // at once with a 50 ms wait between frames; nothing for any other value.
+  void DrawCell(int square, int colour);
+  // Slides Image3 from its home toward the square's cell and back home.
+  void SlidePiece(int square);
+  // The value in red over the square's cell; no repaint.
+  void DrawHintNumber(int square, long long value);
+  // The red hollow circle inside the square's cell; no repaint.
+  void DrawChoiceCircle(int square);
+  // The black disc on the animation demo picture Image4.
+  void ResetDemoPicture();
+
+  // --- the controls ---
+  // Shows the state with the turn marker and the game buttons; repaintNow
+  // repaints the marker at once (before a long computation that blocks
+  // painting).
+  void ShowTurnState(TurnState state, bool repaintNow);
+  // Image2 and Image3: the user's and the computer's colour pictures
+  // (Piece::w or Piece::b), or cleared.
+  void SetColourPictures(Piece user, Piece computer);
+  void ClearColourPictures();
+  bool HintChecked() const;  // CheckBox1 "ヒント" is ticked
+  void SetCursor(Cursor cursor);
+  // One asynchronous click, only while CheckBox2 "sound" is checked.
+  void PlayClick();
+  // A modal message box beside the board; returns the button that closed it.
+  Answer MessageBox(const std::string& text, const std::string& caption, MessageKind kind);
 
   // The picture of a role in the PieceSet.
   const QImage& PiecePicture(Piece role) const { return *PieceSet[static_cast<int>(role)]; }
@@ -98,6 +115,22 @@ class TForm1 : public QWidget, public GameView {
   void firstPainted();
 
  public slots:
+  // The handlers of the game's controls: each tells the game.
+  void Button5Click();       // "開始"
+  void Button3Click();       // "パス"
+  void Button1Click();       // "待った"
+  void Button4Click();       // "リセット"
+  void Button2Click();       // "終了"
+  void CheckBox1Click();     // "ヒント" ticked or unticked, by the user or not
+  void ComboBox1Change();    // another level picked
+  void SpeedButton1Click();  // load a game log
+  void SpeedButton2Click();  // save the game log
+  // Mouse-up and mouse-move over the board, at board pixel (x, y).
+  void select(int x, int y);
+  void think(int x, int y);
+  // Mouse-move over the window's own background.
+  void carrow();
+
   void StartBClick();
   void TrackBar1Change();
   void BitBtn1Click();
@@ -109,6 +142,26 @@ class TForm1 : public QWidget, public GameView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // --- GameView: the game's events ---
+  void GameCleared() override;
+  void SquareShown(int square, SquareLook look) override;
+  void DiscPlaced(int square, int colour, Mover by) override;
+  void DiscTurned(int square, int colour) override;
+  void DiscTakenBack(int square) override;
+  void DiscTurnedBack(int square, int colour) override;
+  void MoveValueShown(int square, long long value) override;
+  void ComputerChoiceShown(int square) override;
+  void ScoresChanged(int user, int computer) override;
+  void LogLineAdded(const std::string& line) override;
+  void LogCleared() override;
+  void TurnChanged(TurnState state) override;
+  void SidesChanged(int userColour) override;
+  void PointerChanged(Pointer pointer) override;
+  void QuitRequested() override;
+  Answer Ask(Prompt prompt, const std::string& detail) override;
+  std::string ChooseLogToSave() override;
+  std::string ChooseLogToOpen() override;
+
   // Construction steps.
   void CreateControls();
   void FormCreate();
@@ -129,9 +182,6 @@ class TForm1 : public QWidget, public GameView {
   // Moves a box about to be shown beside the board, where it covers none of
   // the squares, inside the screen.
   void PlaceBesideBoard(QWidget& box);
-  // The square under board pixel (x, y), or -1 when the point lies outside
-  // the 8 x 8 cells.
-  int SquareAt(int x, int y) const;
   void DrawCellFrame(int square, Piece picture);
   void DrawDemoFrame(Piece picture);
 
@@ -143,12 +193,9 @@ class TForm1 : public QWidget, public GameView {
   QWidget* form3_ = nullptr;
 
   // Board view state.
-  int CellSize = 25;  // side of a board cell in pixels
   const QImage* PieceSet[8] = {};
   QPoint SlideHome;
   int AnimInterval = 250;
-  QFont canvasFont_;
-  QColor canvasPen_;
 
   std::unique_ptr<ClickPlayer> clickPlayer_;  // only with a sound device
   bool painted_ = false;                      // the first paint has happened
@@ -169,7 +216,7 @@ class TForm1 : public QWidget, public GameView {
   QComboBox* ComboBox1 = nullptr;
   CellLabel* Label3 = nullptr;
   CellLabel* Label5 = nullptr;
-  TImage* Image1 = nullptr;
+  BoardView* Image1 = nullptr;        // the board
   BoardFocus* boardFocus_ = nullptr;  // the board's keyboard focus, over Image1
   QLabel* Label9 = nullptr;
   QToolButton* SpeedButton1 = nullptr;

@@ -15,8 +15,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
-#include "ai/weights.h"
 #include "game/game.h"
 #include "game/weightsfile.h"
 #include "resources/forms/diskette.xpm"
@@ -251,7 +251,7 @@ void TForm3::SetCell(int c, int r, const QString& text) {
 
 void TForm3::FillWeightGrid() {
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) SetCell(c, r, QString::number(game_.st.Weights[r * 8 + c]));
+    for (int c = 0; c < 8; ++c) SetCell(c, r, QString::number(game_.State().Weights[r * 8 + c]));
 }
 
 void TForm3::StringGrid1KeyPress(QChar& key) {
@@ -273,23 +273,27 @@ void TForm3::StringGrid1SetEditText(int c, int r, const QString& value) {
 }
 
 void TForm3::Button1Click() {
+  int weights[64];
+  std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
   for (int r = 0; r < 8; ++r) {
     for (int c = 0; c < 8; ++c) {
       const QString text = Cell(c, r);
-      if (!ToInt32(text, &game_.st.Weights[r * 8 + c])) {
-        // The cells before this one stay stored; the rest keep their values.
+      if (!ToInt32(text, &weights[r * 8 + c])) {
+        // The cells before this one are stored; the rest keep their values.
+        game_.SetWeights(weights);
         ShowError(QStringLiteral("'%1' は整数ではありません.").arg(text));
         return;
       }
     }
   }
+  game_.SetWeights(weights);
   game_.RefreshHintsForWeights();
 }
 
 void TForm3::Button2Click() { FillWeightGrid(); }
 
 void TForm3::Button3Click() {
-  ResetWeights(game_.st.Weights);
+  game_.UseDefaultWeights();
   FillWeightGrid();
   game_.RefreshHintsForWeights();
 }
@@ -299,8 +303,12 @@ void TForm3::Button3Click() {
 void TForm3::SpeedButton1Click() {
   const QString path = AskOpenPath();
   if (path.isEmpty()) return;
+  // Read into a copy of the live table: entries the file doesn't give keep
+  // their values.
+  int weights[64];
+  std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
   std::string reason;
-  if (!LoadWeightsFile(QFile::encodeName(path).toStdString(), game_.st.Weights, &reason)) {
+  if (!LoadWeightsFile(QFile::encodeName(path).toStdString(), weights, &reason)) {
     // A file that can't be opened is passed over in silence; one that was
     // refused (a device, a pipe, far too large) says why.
     if (!reason.empty())
@@ -308,6 +316,7 @@ void TForm3::SpeedButton1Click() {
           QStringLiteral("評価表を読み込めませんでした。\n%1").arg(QString::fromStdString(reason)));
     return;
   }
+  game_.SetWeights(weights);
   FillWeightGrid();
 }
 
@@ -316,7 +325,7 @@ void TForm3::SpeedButton2Click() {
   const QString path = AskSavePath();
   if (path.isEmpty()) return;
   std::string reason;
-  if (!SaveWeightsFile(QFile::encodeName(path).toStdString(), game_.st.Weights, &reason)) {
+  if (!SaveWeightsFile(QFile::encodeName(path).toStdString(), game_.State().Weights, &reason)) {
     ShowError(
         QStringLiteral("評価表を保存できませんでした。\n%1").arg(QString::fromStdString(reason)));
   }

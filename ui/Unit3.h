@@ -1,8 +1,8 @@
 // The weight table editor "初段の評価値表": an 8 x 8 grid that shows the live
 // level 2 weight table of the game and edits it in place. Every edit is copied
 // at once into all cells that the eight symmetries of the board map the
-// edited cell to. The editor keeps no copy of the weights: "ｾｯﾄ", "初期値" and
-// a file load write Game::st.Weights directly.
+// edited cell to. The editor keeps no copy of the weights: it reads the
+// game's table, and "ｾｯﾄ", "初期値" and a file load hand the game a new one.
 #pragma once
 
 #include <QString>
@@ -21,8 +21,8 @@ class TForm3 : public QWidget {
   Q_OBJECT
 
  public:
-  // game must outlive the window. The grid is filled from game.st.Weights at
-  // once, so the game's weights must be set before the editor is built.
+  // game must outlive the window. The grid is filled from the game's weights
+  // at once, so they must be set before the editor is built.
   explicit TForm3(Game& game, QWidget* parent = nullptr);
   ~TForm3() override;
 

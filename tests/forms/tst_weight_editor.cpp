@@ -123,9 +123,9 @@ class TestWeightEditor : public QObject {
     return path;
   }
   void StartUsersTurnAtLevel2() {
-    view.hints = true;
-    game->ComboBox1Change(2);
-    game->Button5Click();  // the view answers Yes: the user plays Black
+    game->SetHints(true);
+    game->SetLevel(2);
+    game->Start();  // the view answers Yes: the user plays Black
     QCOMPARE(game->st.ActiveColor, game->st.HumanColor);
   }
 
@@ -603,7 +603,7 @@ void TestWeightEditor::hintsFollowStoreDuringUsersTurn() {
   for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), DefaultWeights[s] + 3);
 
   // With the hint box off nothing is drawn.
-  view.hints = false;
+  game->SetHints(false);
   const int draws = view.hintDraws;
   form->Button1Click();
   form->Button3Click();
@@ -620,9 +620,9 @@ void TestWeightEditor::nothingStartsWhileIdle() {
   QFETCH(bool, afterAGame);
   if (afterAGame) {
     StartUsersTurnAtLevel2();
-    game->Button4Click();  // "リセット": back to the idle state
+    game->NewGame();  // "リセット": back to the idle state
   }
-  view.hints = true;
+  game->SetHints(true);
   QCOMPARE(game->st.ActiveColor, 0);
   const int draws = view.hintDraws;
 

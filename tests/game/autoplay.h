@@ -30,10 +30,10 @@ inline bool PlayUserTurns(Game& g, FakeView& v, std::mt19937& user, int maxTurns
     for (int s = 0; s < 64; ++s)
       if (IsLegalMove(g.st.Board, g.st.HumanColor, s)) legal.push_back(s);
     if (legal.empty()) {
-      g.Button3Click();
+      g.Pass();
     } else {
       const int s = legal[std::uniform_int_distribution<int>(0, int(legal.size()) - 1)(user)];
-      g.select(s);
+      g.Play(s);
     }
   }
   return ResultBoxes(v) != before;

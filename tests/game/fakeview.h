@@ -1,6 +1,7 @@
-// A GameView that records every call as a line of text, keeps a model of
-// what the window would show, answers message boxes and file dialogs from a
-// script, and never waits. Plus a pinned RandomSource and board fixtures.
+// A GameView that records what the main window would do with each event as a
+// line of text (the drawing call, the click, the box), keeps a model of what
+// the window would show, answers questions and file choices from a script,
+// and never waits. Plus a pinned RandomSource and board fixtures.
 #pragma once
 
 #include <deque>
@@ -12,6 +13,10 @@
 #include "game/ports.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+
+// The window's pictures by role: what the fake's cells and colour pictures
+// show.
+enum class Piece { green, white, black, wb, bw, h, w, b };
 
 inline const char* PieceName(Piece p) {
   static const char* const names[] = {"green", "white", "black", "wb", "bw", "h", "w", "b"};
@@ -29,9 +34,10 @@ inline const char* KindName(MessageKind k) {
   return names[static_cast<int>(k)];
 }
 
-inline const char* CursorName(Cursor c) {
+// The window's cursor for each pointer meaning.
+inline const char* CursorName(Pointer p) {
   static const char* const names[] = {"Arrow", "No", "HourGlass"};
-  return names[static_cast<int>(c)];
+  return names[static_cast<int>(p)];
 }
 
 struct MessageBoxCall {
@@ -55,16 +61,15 @@ class FakeView : public GameView {
   TurnState state = TurnState::Idle;
   bool hasPictures = false;
   Piece userPicture = Piece::green, computerPicture = Piece::green;
-  Cursor cursor = Cursor::Arrow;
+  Pointer cursor = Pointer::Normal;
   int clicks = 0;
   bool closed = false;
 
   // --- the script ---
-  bool hints = false;
   std::deque<Answer> answers;  // message box answers; empty: Yes to a question, else OK
   std::string savePath, openPath;
   // Called at every message box before it is answered, and after every
-  // SetScoreLabels (the moments when the game state is consistent).
+  // change of the scores (the moments when the game state is consistent).
   std::function<void(const MessageBoxCall&)> onMessageBox;
   std::function<void()> onScores;
 
@@ -75,82 +80,93 @@ class FakeView : public GameView {
     }
   }
 
-  void PutPicture(int square, Piece picture) override {
-    Add("PutPicture " + std::to_string(square) + " " + PieceName(picture));
-    Show(square, picture);
+  void GameCleared() override { Add("ResetDemoPicture"); }
+  void SquareShown(int square, SquareLook look) override {
+    static const Piece pieces[] = {Piece::green, Piece::white, Piece::black, Piece::h};
+    PutPicture(square, pieces[static_cast<int>(look)]);
   }
-  void DrawCell(int square, int colour) override {
-    Add("DrawCell " + std::to_string(square) + " " + std::to_string(colour));
-    Show(square, colour == White ? Piece::white : colour == Black ? Piece::black : Piece::green);
+  void DiscPlaced(int square, int colour, Mover by) override {
+    if (by == Mover::User) {
+      DrawCell(square, colour);
+    } else {
+      Add("SlidePiece " + std::to_string(square));
+      for (int i = 0; i < 4; ++i) DrawCell(square, colour);
+    }
+    PlayClick();
   }
-  void SlidePiece(int square) override { Add("SlidePiece " + std::to_string(square)); }
-  void DrawHintNumber(int square, long long value) override {
+  void DiscTurned(int square, int colour) override {
+    DrawCell(square, colour);
+    PlayClick();
+  }
+  void DiscTakenBack(int square) override { DrawCell(square, Empty); }
+  void DiscTurnedBack(int square, int colour) override { DrawCell(square, colour); }
+  void MoveValueShown(int square, long long value) override {
     Add("DrawHintNumber " + std::to_string(square) + " " + std::to_string(value));
     number[square] = value;
   }
-  void DrawChoiceCircle(int square) override {
+  void ComputerChoiceShown(int square) override {
     Add("DrawChoiceCircle " + std::to_string(square));
     circle = square;
   }
-  void ResetDemoPicture() override { Add("ResetDemoPicture"); }
-  void SetScoreLabels(int l1, int l2) override {
+  void ScoresChanged(int l1, int l2) override {
     Add("SetScoreLabels " + std::to_string(l1) + " " + std::to_string(l2));
     label1 = l1;
     label2 = l2;
     if (onScores) onScores();
   }
-  void AddLogItem(const std::string& line) override {
+  void LogLineAdded(const std::string& line) override {
     Add("AddLogItem " + line);
     log.push_back(line);
   }
-  void ClearLog() override {
+  void LogCleared() override {
     Add("ClearLog");
     log.clear();
   }
-  void ShowTurnState(TurnState s, bool repaintNow) override {
-    Add(std::string("ShowTurnState ") + StateName(s) + " " + std::to_string(repaintNow));
+  void TurnChanged(TurnState s) override {
+    // The computer's turn is painted at once, before its choice blocks
+    // painting.
+    Add(std::string("ShowTurnState ") + StateName(s) + " " +
+        std::to_string(s == TurnState::ComputerTurn));
     state = s;
   }
-  void SetColourPictures(Piece user, Piece computer) override {
+  void SidesChanged(int userColour) override {
+    if (userColour == Empty) {
+      Add("ClearColourPictures");
+      hasPictures = false;
+      return;
+    }
+    const Piece user = userColour == Black ? Piece::b : Piece::w;
+    const Piece computer = userColour == Black ? Piece::w : Piece::b;
     Add(std::string("SetColourPictures ") + PieceName(user) + " " + PieceName(computer));
     hasPictures = true;
     userPicture = user;
     computerPicture = computer;
   }
-  void ClearColourPictures() override {
-    Add("ClearColourPictures");
-    hasPictures = false;
+  void PointerChanged(Pointer p) override {
+    Add(std::string("SetCursor ") + CursorName(p));
+    cursor = p;
   }
-  bool HintChecked() override { return hints; }
-  void SetCursor(Cursor c) override {
-    Add(std::string("SetCursor ") + CursorName(c));
-    cursor = c;
-  }
-  void CloseMainWindow() override {
+  void QuitRequested() override {
     Add("CloseMainWindow");
     closed = true;
   }
-  void PlayClick() override {
-    Add("PlayClick");
-    ++clicks;
-  }
-  Answer MessageBox(const std::string& text, const std::string& caption,
-                    MessageKind kind) override {
-    Add("MessageBox " + text + "|" + caption + "|" + KindName(kind));
-    boxes.push_back({text, caption, kind});
+  Answer Ask(Prompt prompt, const std::string& detail) override {
+    const PromptWords words = WordsOf(prompt, detail);
+    Add("MessageBox " + words.text + "|" + words.caption + "|" + KindName(words.kind));
+    boxes.push_back({words.text, words.caption, words.kind});
     if (onMessageBox) onMessageBox(boxes.back());
     if (!answers.empty()) {
       const Answer a = answers.front();
       answers.pop_front();
       return a;
     }
-    return kind == MessageKind::Question ? Answer::Yes : Answer::Ok;
+    return words.kind == MessageKind::Question ? Answer::Yes : Answer::Ok;
   }
-  std::string AskSaveLogPath() override {
+  std::string ChooseLogToSave() override {
     Add("AskSaveLogPath");
     return savePath;
   }
-  std::string AskOpenLogPath() override {
+  std::string ChooseLogToOpen() override {
     Add("AskOpenLogPath");
     return openPath;
   }
@@ -172,6 +188,20 @@ class FakeView : public GameView {
 
  private:
   void Add(std::string line) { calls.push_back(std::move(line)); }
+  // The window's drawing: a picture put at once, a cell shown as a colour
+  // (the flip frames then the disc, or the plain cell), a click.
+  void PutPicture(int square, Piece picture) {
+    Add("PutPicture " + std::to_string(square) + " " + PieceName(picture));
+    Show(square, picture);
+  }
+  void DrawCell(int square, int colour) {
+    Add("DrawCell " + std::to_string(square) + " " + std::to_string(colour));
+    Show(square, colour == White ? Piece::white : colour == Black ? Piece::black : Piece::green);
+  }
+  void PlayClick() {
+    Add("PlayClick");
+    ++clicks;
+  }
   void Show(int square, Piece picture) {
     cell[square] = picture;
     number[square] = -1;

@@ -78,7 +78,7 @@ void TestGame::init() {
 void TestGame::Start(Answer answer) {
   v->answers = {answer};
   v->calls.clear();
-  g->Button5Click();
+  g->Start();
 }
 
 void TestGame::UserTurnOn(const std::string& diagram, int human, int moveNumber) {
@@ -99,7 +99,7 @@ void TestGame::CheckViewMatchesBoard() {
     if (c == White) QCOMPARE(PieceName(shown), "white");
     if (c == Black) QCOMPARE(PieceName(shown), "black");
     if (c == Empty) {
-      const bool marker = v->hints && g->st.ActiveColor == g->st.HumanColor &&
+      const bool marker = g->HintsOn() && g->st.ActiveColor == g->st.HumanColor &&
                           IsLegalMove(g->st.Board, g->st.HumanColor, s);
       QCOMPARE(PieceName(shown), marker ? "h" : "green");
     }
@@ -121,7 +121,7 @@ void TestGame::newGameCalls() {
   QCOMPARE(g->st.ActiveColor, 0);
   QCOMPARE(g->st.MoveNumber, 0);
   // Before the first game no click on the board does anything.
-  for (int s : {19, 26, 37, 44, 20}) g->select(s);
+  for (int s : {19, 26, 37, 44, 20}) g->Play(s);
   QCOMPARE(g->st.MoveNumber, 0);
 }
 
@@ -217,8 +217,8 @@ void TestGame::playRecord() {
   st.ActiveColor = mover;
   QCOMPARE(CountFlips(st, square, st.Board, mover), flips);
   st.ActiveColor = 0;
+  g->SetHints(true);  // hints change nothing in playback
   v->calls.clear();
-  v->hints = true;  // CheckBox2 is the view's business: every click call counts
   g->PlayRecord(mover);
 
   QCOMPARE(v->calls.front(), "AddLogItem " + line.toStdString());  // before any drawing
@@ -303,7 +303,7 @@ void TestGame::takeBackLogLines() {
   }
   v->calls.clear();
   v->clicks = 0;
-  g->Button1Click();
+  g->TakeBack();
   QCOMPARE(v->log[v->log.size() - 2], std::string("6 : ○ 戻す"));
   QCOMPARE(v->log.back(), std::string("5 : ● 戻す"));
   QCOMPARE(g->st.MoveNumber, 4);
@@ -315,10 +315,10 @@ void TestGame::takeBackLogLines() {
 }
 
 void TestGame::takeBackAtFirstTurn() {
-  v->hints = false;
+  g->SetHints(false);
   Start(Answer::Yes);
   v->calls.clear();
-  g->Button1Click();
+  g->TakeBack();
   QVERIFY(v->calls.empty());
   QCOMPARE(g->st.MoveNumber, 0);
   QCOMPARE(g->st.ActiveColor, Black);
@@ -327,7 +327,7 @@ void TestGame::takeBackAtFirstTurn() {
 void TestGame::takeBackOfComputerOpening() {
   Start(Answer::No);
   QCOMPARE(g->st.MoveNumber, 1);
-  g->Button1Click();
+  g->TakeBack();
   QCOMPARE(g->st.MoveNumber, 0);
   QCOMPARE(v->log.back(), std::string("1 : ● 戻す"));
   QCOMPARE(g->st.ActiveColor, White);
@@ -336,7 +336,7 @@ void TestGame::takeBackOfComputerOpening() {
   QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opening));
   CheckViewMatchesBoard();
   // The user (White) now moves from the opening position: record 1 is White's.
-  g->select(20);
+  g->Play(20);
   QCOMPARE(g->st.History[1][2], 20);
   QVERIFY(std::find(v->log.begin(), v->log.end(), "1 : ○ 3 の E") != v->log.end());
   QVERIFY(QString::fromStdString(v->log.back()).startsWith("2 : ● "));
@@ -382,7 +382,7 @@ void TestGame::userMoveEndsGame() {
   v->onMessageBox = [&](const MessageBoxCall&) {
     scoresAtBox = g->st.Scores[White] + g->st.Scores[Black];
   };
-  g->select(square);
+  g->Play(square);
   QCOMPARE(v->boxes.size(), size_t(1));
   QCOMPARE(QString::fromStdString(v->boxes[0].text), text);
   QCOMPARE(QString::fromStdString(v->boxes[0].caption), caption);
@@ -407,9 +407,9 @@ void TestGame::bothSidesPass_data() {
 
 void TestGame::bothSidesPass() {
   QFETCH(bool, hints);
-  v->hints = hints;
+  g->SetHints(hints);
   UserTurnOn("B....... ........ ........ ........ ........ ........ ........ .......W", Black, 10);
-  g->Button3Click();
+  g->Pass();
   QCOMPARE(v->log, (std::vector<std::string>{}));  // cleared by NewGame at the end
   const std::vector<std::string> lines = v->Matching("AddLogItem");
   QCOMPARE(lines, (std::vector<std::string>{"AddLogItem 11 : ● パス", "AddLogItem 12 : ○ パス"}));
@@ -426,7 +426,7 @@ void TestGame::bothSidesPass() {
 void TestGame::passRefused() {
   Start(Answer::Yes);
   v->calls.clear();
-  g->Button3Click();
+  g->Pass();
   QCOMPARE(v->calls,
            std::vector<std::string>{"MessageBox まだ手はあります！|パスできません|Error"});
   QCOMPARE(g->st.MoveNumber, 0);
@@ -456,10 +456,10 @@ void TestGame::finalResult() {
 }
 
 void TestGame::computerTurnWithHints() {
-  v->hints = true;
+  g->SetHints(true);
   Start(Answer::Yes);
   v->calls.clear();
-  g->select(19);
+  g->Play(19);
   // From the user's click to the end of the computer's turn, in order.
   const std::vector<std::string>& c = v->calls;
   auto at = [&](const std::string& s) { return int(std::find(c.begin(), c.end(), s) - c.begin()); };
@@ -493,23 +493,21 @@ void TestGame::computerTurnWithHints() {
 void TestGame::hintsDuringUserTurn() {
   Start(Answer::Yes);
   v->calls.clear();
-  v->hints = true;
-  g->CheckBox1Click();
+  g->SetHints(true);
   QCOMPARE(v->calls, (std::vector<std::string>{"PutPicture 19 h", "PutPicture 26 h",
                                                "PutPicture 37 h", "PutPicture 44 h",
                                                "DrawHintNumber 19 1", "DrawHintNumber 26 1",
                                                "DrawHintNumber 37 1", "DrawHintNumber 44 1"}));
   QCOMPARE(g->st.ActiveColor, Black);
   v->calls.clear();
-  v->hints = false;
-  g->CheckBox1Click();
+  g->SetHints(false);
   QCOMPARE(v->Count("PutPicture"), 60);
   CheckViewMatchesBoard();
 }
 
 void TestGame::hintsWhileIdle_data() {
   QTest::addColumn<bool>("afterGame");
-  QTest::addColumn<int>("entry");  // 0 CheckBox1Click, 1 ShowHints, 2 RefreshHintsForWeights
+  QTest::addColumn<int>("entry");  // 0 the tick alone, 1 ShowHints, 2 RefreshHintsForWeights
   for (bool after : {false, true}) {
     const char* when = after ? "after a game" : "before the first game";
     QTest::addRow("tick, %s", when) << after << 0;
@@ -523,11 +521,10 @@ void TestGame::hintsWhileIdle() {
   QFETCH(int, entry);
   if (afterGame) {
     Start(Answer::Yes);
-    g->Button4Click();  // reset: idle with HumanColor Black
+    g->NewGame();  // reset: idle with HumanColor Black
   }
   v->calls.clear();
-  v->hints = true;
-  if (entry == 0) g->CheckBox1Click();
+  g->SetHints(true);
   if (entry == 1) g->ShowHints();
   if (entry == 2) g->RefreshHintsForWeights();
   QCOMPARE(g->st.ActiveColor, 0);
@@ -536,7 +533,7 @@ void TestGame::hintsWhileIdle() {
   QCOMPARE(v->Count("DrawHintNumber") > 0, entry == 1 && afterGame);
   QCOMPARE(v->Count("PutPicture 19 h") > 0, entry == 1 && afterGame);
   // And the board still accepts no move without a start.
-  g->select(19);
+  g->Play(19);
   QCOMPARE(g->st.MoveNumber, 0);
   QCOMPARE(v->Count("AddLogItem"), 0);
 }
@@ -553,11 +550,11 @@ void TestGame::levelChangeRedrawsValues_data() {
 void TestGame::levelChangeRedrawsValues() {
   QFETCH(int, level);
   QFETCH(int, value);
-  v->hints = true;
-  g->ComboBox1Change(level == 0 ? 1 : 0);
+  g->SetHints(true);
+  g->SetLevel(level == 0 ? 1 : 0);
   Start(Answer::Yes);
   v->calls.clear();
-  g->ComboBox1Change(level);
+  g->SetLevel(level);
   QCOMPARE(g->st.Level, level);
   std::vector<std::string> expected;
   for (int s : {19, 26, 37, 44}) expected.push_back("PutPicture " + std::to_string(s) + " h");
@@ -565,12 +562,12 @@ void TestGame::levelChangeRedrawsValues() {
     expected.push_back("DrawHintNumber " + std::to_string(s) + " " + std::to_string(value));
   QCOMPARE(v->calls, expected);
   // No item selected leaves the level alone.
-  g->ComboBox1Change(-1);
+  g->SetLevel(-1);
   QCOMPARE(g->st.Level, level);
   // With hints off or outside the user's turn, only the level changes.
+  g->SetHints(false);
   v->calls.clear();
-  v->hints = false;
-  g->ComboBox1Change(3 - level);
+  g->SetLevel(3 - level);
   QCOMPARE(g->st.Level, 3 - level);
   QVERIFY(v->calls.empty());
 }
@@ -592,9 +589,9 @@ void TestGame::cursor() {
   QFETCH(int, square);
   QFETCH(QString, cursor);
   if (started) Start(Answer::Yes);
-  g->think(square);
+  g->PointerOverBoard(square);
   QCOMPARE(CursorName(v->cursor), cursor.toStdString());
-  g->carrow();
+  g->PointerOverBackground();
   QCOMPARE(CursorName(v->cursor), "Arrow");
 }
 
@@ -608,13 +605,13 @@ void TestGame::clickOutsideBoardIgnored() {
   QFETCH(int, square);
   Start(Answer::Yes);
   v->calls.clear();
-  g->select(square);
+  g->Play(square);
   QVERIFY(v->calls.empty());
   QCOMPARE(g->st.MoveNumber, 0);
 }
 
 void TestGame::quit() {
-  g->Button2Click();
+  g->Quit();
   QVERIFY(v->closed);
 }
 
@@ -624,14 +621,14 @@ void TestGame::historyFullEndsGame() {
   g->st.History[MaxMoveNumber][0] = 2;
   g->st.History[MaxMoveNumber - 1][0] = 2;
   v->calls.clear();
-  g->select(19);
+  g->Play(19);
   QCOMPARE(v->boxes.back().text, std::string("引き分け"));
   QCOMPARE(g->st.MoveNumber, 0);
   QCOMPARE(g->st.ActiveColor, 0);
   // The same for a pass that would need a record.
   UserTurnOn("B....... ........ ........ ........ ........ ........ ........ .......W", Black,
              MaxMoveNumber);
-  g->Button3Click();
+  g->Pass();
   QCOMPARE(v->boxes.back().text, std::string("引き分け"));
   QCOMPARE(g->st.MoveNumber, 0);
 }
@@ -658,8 +655,8 @@ void TestGame::wholeGames() {
   g = std::make_unique<Game>(*v, *rnd);
   ResetWeights(g->st.Weights);
   g->NewGame();
-  g->ComboBox1Change(level);
-  v->hints = hints;
+  g->SetLevel(level);
+  g->SetHints(hints);
   std::vector<std::string> faults;
   v->onScores = [&] {
     const GameState& st = g->st;

@@ -144,22 +144,22 @@ void TestGameFiles::UseDisk() {
 void TestGameFiles::SaveResetLoad(const std::string& path) {
   v->savePath = path;
   v->boxes.clear();
-  g->SpeedButton2Click();
+  g->SaveLog();
   QVERIFY(v->boxes.empty());
-  g->Button4Click();
+  g->NewGame();
   v->openPath = path;
   v->calls.clear();
-  g->SpeedButton1Click();
+  g->LoadLog();
   QVERIFY(v->boxes.empty());
 }
 
 // The one round trip through a real file.
 void TestGameFiles::saveWorkedExample() {
   UseDisk();
-  g->ComboBox1Change(2);  // 初段 with the built-in weights answers 19 with 18
+  g->SetLevel(2);  // 初段 with the built-in weights answers 19 with 18
   v->answers = {Answer::Yes};
-  g->Button5Click();
-  g->select(19);
+  g->Start();
+  g->Play(19);
   QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
   const QString path = dir->filePath("worked.log");
   SaveResetLoad(path.toStdString());
@@ -174,9 +174,9 @@ void TestGameFiles::saveWorkedExample() {
 
 void TestGameFiles::saveComputerOpening() {
   v->answers = {Answer::No};
-  g->Button5Click();
+  g->Start();
   v->savePath = "one.log";
-  g->SpeedButton2Click();
+  g->SaveLog();
   const QList<QByteArray> lines = QByteArray::fromStdString(memory.files["one.log"]).split('\n');
   QCOMPARE(lines.size(), 3);  // two lines and the empty rest
   QCOMPARE(lines[0], QByteArray("1 1\r"));
@@ -194,16 +194,16 @@ void TestGameFiles::saveDoesNothing() {
   QFETCH(int, situation);
   if (situation == 0) {
     v->answers = {Answer::Yes};
-    g->Button5Click();
+    g->Start();
   }
   if (situation == 2) {
     v->answers = {Answer::No};
-    g->Button5Click();
+    g->Start();
   } else {
     v->savePath = "none.log";
   }
   v->calls.clear();
-  g->SpeedButton2Click();
+  g->SaveLog();
   if (situation == 2)
     QCOMPARE(v->calls, std::vector<std::string>{"AskSaveLogPath"});
   else
@@ -229,17 +229,17 @@ void TestGameFiles::roundTrip() {
   QFETCH(bool, whiteFirst);
   QFETCH(int, seed);
   NewGameObjects(seed);
-  g->ComboBox1Change(level);
+  g->SetLevel(level);
   std::mt19937 user(seed * 7919);
   v->answers = {userFirst ? Answer::Yes : Answer::No};
-  g->Button5Click();
-  if (whiteFirst) g->Button1Click();
+  g->Start();
+  if (whiteFirst) g->TakeBack();
   // Play to a random point, taking back now and then so that stale records
   // and 戻す lines are left behind.
   const int turns = std::uniform_int_distribution<int>(1, 25)(user);
   for (int t = 0; t < turns; ++t) {
     QVERIFY(!PlayUserTurns(*g, *v, user, 1));
-    if (t % 5 == 4) g->Button1Click();
+    if (t % 5 == 4) g->TakeBack();
   }
   if (g->st.MoveNumber == 0) QVERIFY(!PlayUserTurns(*g, *v, user, 1));
   if (whiteFirst) {
@@ -262,7 +262,7 @@ void TestGameFiles::roundTrip() {
   QVERIFY2(parsed.ok(), parsed.error.c_str());
   QCOMPARE(parsed.log.FirstMover, whiteFirst ? White : Black);
   // The loaded game takes back as the saved one would have.
-  g->Button1Click();
+  g->TakeBack();
   const Snapshot loadedBack = Take(*g, *v);
   NewGameObjects(seed);
   // Rebuild the saved game by hand and take back there too.
@@ -275,7 +275,7 @@ void TestGameFiles::roundTrip() {
   st.ActiveColor = before.activeColor;
   for (int k = 1; k <= before.moveNumber; ++k)
     std::copy(before.records[k - 1].begin(), before.records[k - 1].end(), st.History[k]);
-  g->Button1Click();
+  g->TakeBack();
   QVERIFY(std::equal(st.Board, st.Board + 64, loadedBack.board));
   QCOMPARE(st.Scores[White], loadedBack.scores[White]);
   QCOMPARE(st.Scores[Black], loadedBack.scores[Black]);
@@ -293,9 +293,9 @@ void TestGameFiles::loadWithPasses() {
     NewGameObjects(seed);
     if (seed % 2)
       for (int& w : g->st.Weights) w -= 20;  // one flip in the centre scores -2
-    g->ComboBox1Change(2);
+    g->SetLevel(2);
     v->answers = {seed % 4 < 2 ? Answer::Yes : Answer::No};
-    g->Button5Click();
+    g->Start();
     std::mt19937 user(seed);
     while (!PlayUserTurns(*g, *v, user, 1)) {
       const int n = g->st.MoveNumber;
@@ -318,12 +318,12 @@ void TestGameFiles::loadWithPasses() {
 
 void TestGameFiles::loadReplacesGameInProgress() {
   v->answers = {Answer::No};
-  g->Button5Click();
+  g->Start();
   std::mt19937 user(4);
   PlayUserTurns(*g, *v, user, 5);
   memory.files["w.log"] = "2 2\r\n 2 27 19\r\n 2 27 18\r\n";
   v->openPath = "w.log";
-  g->SpeedButton1Click();
+  g->LoadLog();
   QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
   int expected[64];
   SetOpeningBoard(expected);
@@ -343,11 +343,11 @@ void TestGameFiles::loadReplacesGameInProgress() {
 }
 
 void TestGameFiles::loadWithHints() {
-  v->hints = true;
+  g->SetHints(true);
   memory.files["h.log"] = "2 2\r\n 2 27 19\r\n 2 27 18\r\n";
   v->openPath = "h.log";
   v->calls.clear();
-  g->SpeedButton1Click();
+  g->LoadLog();
   // The user's markers and values come after the replay, then the marker.
   QCOMPARE(v->calls.back(), std::string("ShowTurnState UserTurn 0"));
   QVERIFY(v->Count("DrawHintNumber") > 0);
@@ -362,7 +362,7 @@ void TestGameFiles::brokenFileChangesNothing() {
   QFETCH(QString, reason);
   // A game in progress with some log lines.
   v->answers = {Answer::Yes};
-  g->Button5Click();
+  g->Start();
   std::mt19937 user(11);
   PlayUserTurns(*g, *v, user, 3);
   memory.files["broken.log"] = text.toStdString();
@@ -371,7 +371,7 @@ void TestGameFiles::brokenFileChangesNothing() {
   const std::vector<std::string> log = v->log;
   v->calls.clear();
   v->openPath = "broken.log";
-  g->SpeedButton1Click();
+  g->LoadLog();
   QCOMPARE(v->calls.size(), size_t(2));
   QCOMPARE(v->calls[0], std::string("AskOpenLogPath"));
   QCOMPARE(v->boxes.back().caption, std::string("Ranvel"));
@@ -400,15 +400,15 @@ void TestGameFiles::everySaveLoadsBack() {
     };
     if (seed % 3 == 0)
       for (int& w : g->st.Weights) w -= 20;
-    g->ComboBox1Change(seed % 4);
-    v->hints = chance(30);
+    g->SetLevel(seed % 4);
+    g->SetHints(chance(30));
     v->answers = {seed % 2 ? Answer::Yes : Answer::No};
-    g->Button5Click();
+    g->Start();
     // The log list the game should show: play adds a line, take-back's
     // "戻す" line removes the record's line.
     std::vector<std::string> lines;
     size_t seen = 0;
-    if (seed % 4 == 2) g->Button1Click();  // user White takes back the opening
+    if (seed % 4 == 2) g->TakeBack();  // user White takes back the opening
     auto follow = [&] {
       for (; seen < v->log.size(); ++seen) {
         if (v->log[seen].find("戻す") != std::string::npos)
@@ -434,13 +434,12 @@ void TestGameFiles::everySaveLoadsBack() {
         if (g->st.History[n][0] == 0 && HasLegalMove(g->st.Board, g->st.ComputerColor))
           ++computerPasses;
       }
-      if (chance(10)) g->ComboBox1Change(std::uniform_int_distribution<int>(0, 3)(user));
+      if (chance(10)) g->SetLevel(std::uniform_int_distribution<int>(0, 3)(user));
       if (chance(10)) {
-        v->hints = !v->hints;
-        g->CheckBox1Click();
+        g->SetHints(!g->HintsOn());
       }
       if (chance(15)) {
-        g->Button1Click();
+        g->TakeBack();
         ++takeBacks;
         continue;
       }
@@ -478,7 +477,7 @@ void TestGameFiles::loadFinishedGame() {
   };
   v->openPath = path.toStdString();
   v->calls.clear();
-  g->SpeedButton1Click();
+  g->LoadLog();
   const int n = int(parsed.log.Records.size());
   QCOMPARE(int(v->log.size()), ends ? 0 : n);  // NewGame clears the list
   QCOMPARE(v->Count("AddLogItem"), n);
@@ -487,7 +486,7 @@ void TestGameFiles::loadFinishedGame() {
     QVERIFY(discsAtResult > 4);  // shown on the replayed board, before NewGame
     QCOMPARE(g->st.ActiveColor, 0);
     QCOMPARE(v->state, TurnState::Idle);
-    g->Button1Click();  // take-back does nothing while idle
+    g->TakeBack();  // take-back does nothing while idle
     QCOMPARE(g->st.MoveNumber, 0);
   } else {
     QCOMPARE(g->st.ActiveColor, parsed.log.HumanColor);
@@ -513,7 +512,7 @@ void TestGameFiles::hostileFileChangesNothing() {
   QFETCH(QString, reason);
   UseDisk();
   v->answers = {Answer::Yes};
-  g->Button5Click();
+  g->Start();
   std::mt19937 user(5);
   PlayUserTurns(*g, *v, user, 3);
   std::string path = dir->filePath("x.log").toStdString();
@@ -527,7 +526,7 @@ void TestGameFiles::hostileFileChangesNothing() {
   const std::vector<std::string> log = v->log;
   v->openPath = path;
   v->boxes.clear();
-  g->SpeedButton1Click();
+  g->LoadLog();
   QCOMPARE(v->boxes.size(), size_t(1));
   const QString shown = QString::fromStdString(v->boxes.back().text);
   QVERIFY2(shown.startsWith("ログを読み込めませんでした。\n" + reason), qPrintable(shown));
@@ -544,7 +543,7 @@ void TestGameFiles::finishedGameKept() {
   bool endedByUser = false, endedByComputer = false;
   for (int seed = 1; seed <= 40 && !(endedByUser && endedByComputer); ++seed) {
     NewGameObjects(seed);
-    g->ComboBox1Change(seed % 4);
+    g->SetLevel(seed % 4);
     std::string atEnd;
     MessageBoxCall result;
     v->onMessageBox = [&](const MessageBoxCall& box) {
@@ -553,7 +552,7 @@ void TestGameFiles::finishedGameKept() {
       result = box;
     };
     v->answers = {seed % 2 ? Answer::Yes : Answer::No};
-    g->Button5Click();
+    g->Start();
     std::mt19937 user(seed);
     QVERIFY(PlayUserTurns(*g, *v, user, 80));
     v->onMessageBox = nullptr;
@@ -564,7 +563,7 @@ void TestGameFiles::finishedGameKept() {
 
     const std::string path = "finished" + std::to_string(seed) + ".log";
     v->savePath = path;
-    g->SpeedButton2Click();
+    g->SaveLog();
     QCOMPARE(memory.files[path], atEnd);
     QCOMPARE(g->st.MoveNumber, 0);  // still idle
 
@@ -573,7 +572,7 @@ void TestGameFiles::finishedGameKept() {
     v->openPath = path;
     std::vector<std::string> replayed;
     v->onMessageBox = [&](const MessageBoxCall&) { replayed = v->log; };
-    g->SpeedButton1Click();
+    g->LoadLog();
     QCOMPARE(v->boxes.size(), size_t(1));
     QCOMPARE(v->boxes[0].text, result.text);
     QCOMPARE(v->boxes[0].kind, result.kind);
@@ -585,10 +584,10 @@ void TestGameFiles::finishedGameKept() {
 
     // Answering the start question drops the kept game.
     v->answers = {Answer::Yes};
-    g->Button5Click();
-    g->Button4Click();
+    g->Start();
+    g->NewGame();
     v->calls.clear();
-    g->SpeedButton2Click();
+    g->SaveLog();
     QVERIFY(v->calls.empty());
   }
   QVERIFY(endedByUser);
@@ -598,12 +597,12 @@ void TestGameFiles::finishedGameKept() {
 void TestGameFiles::unopenableFileIsSilent() {
   UseDisk();
   v->answers = {Answer::Yes};
-  g->Button5Click();
+  g->Start();
   const Snapshot before = Take(*g, *v);
   for (const QString& path : {dir->filePath("missing.log"), dir->path(), QString()}) {
     v->calls.clear();
     v->openPath = path.toStdString();
-    g->SpeedButton1Click();
+    g->LoadLog();
     QCOMPARE(v->calls, std::vector<std::string>{"AskOpenLogPath"});
     QVERIFY(Take(*g, *v) == before);
   }
@@ -622,7 +621,7 @@ void TestGameFiles::failedSave() {
   QFETCH(QString, cause);
   UseDisk();
   v->answers = {Answer::Yes};
-  g->Button5Click();
+  g->Start();
   std::mt19937 user(2);
   PlayUserTurns(*g, *v, user, 4);
   const QByteArray old = "1 1\r\n 2 27 19\r\n";
@@ -651,7 +650,7 @@ void TestGameFiles::failedSave() {
     small.rlim_cur = 20;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
   }
-  g->SpeedButton2Click();
+  g->SaveLog();
   if (target == 2) setrlimit(RLIMIT_FSIZE, &saved);
   QCOMPARE(v->boxes.size(), size_t(2));  // the start question, then the error
   QCOMPARE(v->boxes.back().caption, std::string("Ranvel"));

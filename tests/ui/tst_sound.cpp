@@ -182,13 +182,13 @@ class TestSound : public QObject {
       // A game of six records, played without sound, then saved.
       form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(false);
       AnswerNextBox(QMessageBox::Yes);
-      game.Button5Click();
+      form.Button5Click();
       for (int i = 0; i < 3; ++i) userMove();
       QFile log(logPath);
       QVERIFY(log.open(QIODevice::WriteOnly));
       log.write(FormatGameLog(game.st.HumanColor, game.st.History, game.st.MoveNumber).c_str());
       log.close();
-      game.Button4Click();
+      form.Button4Click();
       form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
     }
     soundcheck::MonitorRecording rec;
@@ -200,10 +200,10 @@ class TestSound : public QObject {
         dialog->selectFile(logPath);
         QMetaObject::invokeMethod(dialog, "accept");
       });
-      game.SpeedButton1Click();
+      form.SpeedButton1Click();
     } else {
       AnswerNextBox(QMessageBox::Yes);
-      game.Button5Click();
+      form.Button5Click();
       for (int i = 0; i < 3; ++i) userMove();
     }
     const std::vector<int> onsets = soundcheck::ClickOnsets(rec.Stop());
