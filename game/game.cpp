@@ -3,7 +3,7 @@
 // game.
 #include "game.h"
 
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 #include "rules/history.h"
 #include "rules/moves.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ai/choose.h"
-#include "game/gamelog.h"
 #include "game/ports.h"
+#include "play/gamelog.h"
 #include "rules/board.h"
 
 class Game {

@@ -391,8 +391,10 @@ void TestChoose::valuesAgreeWithChoice() {
         Hints shown;
         for (int s = 0; s < 64; ++s) {
           QCOMPARE(bool((v.shown >> s) & 1), IsLegalMove(board, side, s));
-          if ((v.shown >> s) & 1) shown.append({s, v.value[s]});
-          else QCOMPARE(v.value[s], 0LL);
+          if ((v.shown >> s) & 1)
+            shown.append({s, v.value[s]});
+          else
+            QCOMPARE(v.value[s], 0LL);
         }
         QCOMPARE(shown, sink.drawn);
         std::uint64_t chosen = 0;

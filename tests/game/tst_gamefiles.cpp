@@ -16,7 +16,7 @@
 #include "fakeview.h"
 #include "game/files.h"
 #include "game/game.h"
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 
 namespace {
 // What a saved and reloaded game must reproduce.

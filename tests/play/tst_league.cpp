@@ -2,7 +2,7 @@
 // then disc difference, then the games among the players level on both.
 #include <QtTest/QtTest>
 
-#include "cli/tournament.h"
+#include "play/league.h"
 
 namespace {
 
