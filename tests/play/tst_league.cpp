@@ -1,8 +1,11 @@
-// The order of the league table on results made up for the purpose: points,
-// then disc difference, then the games among the players level on both.
+// The round robin and its league table: results that depend neither on the
+// number of threads nor on the order of the players, and the table's order
+// on results made up for the purpose: points, then disc difference, then the
+// games among the players level on both.
 #include <QtTest/QtTest>
 
-#include "play/league.h"
+#include "ai/weights.h"
+#include "play/tournament.h"
 
 namespace {
 
@@ -32,9 +35,64 @@ class TestLeague : public QObject {
   Q_OBJECT
 
  private slots:
+  void sameResultsForAnyThreadsAndOrder();
   void order_data();
   void order();
 };
+
+namespace {
+
+// The four levels and two tables, one of them the built-in table of level 2.
+std::vector<TournamentPlayer> Players() {
+  std::vector<TournamentPlayer> players(6);
+  for (int level = 0; level < 4; ++level) {
+    players[level].name = "level " + std::to_string(level);
+    players[level].level = level;
+    ResetWeights(players[level].weights);
+  }
+  players[4].name = "default";
+  ResetWeights(players[4].weights);
+  players[5].name = "columns";
+  for (int s = 0; s < 64; ++s) players[5].weights[s] = (s % 8) * 10 - 30;
+  return players;
+}
+
+// Each player's line and each pairing, by the players' names.
+QMap<QString, QList<long long>> ByName(const TournamentResult& r) {
+  QMap<QString, QList<long long>> m;
+  for (const Standing& s : r.standings)
+    m[QString::fromStdString(r.players[s.player].name)] = {
+        s.rank, s.halfPoints, s.wins, s.draws, s.losses, s.games, s.discDifference};
+  for (const Pairing& p : r.pairings)
+    m[QString::fromStdString(r.players[p.black].name + " - " + r.players[p.white].name)] = {
+        p.wins, p.draws, p.losses, p.blackDiscs, p.whiteDiscs};
+  return m;
+}
+
+}  // namespace
+
+// The same games on one thread or several, in either order of the players;
+// progress ends with every game played. The built-in table and the level
+// that plays it are one player twice: level on everything.
+void TestLeague::sameResultsForAnyThreadsAndOrder() {
+  long long lastDone = -1, lastTotal = -1;
+  const TournamentResult one = RunTournament(Players(), 12, 99, 1, [&](long long d, long long t) {
+    lastDone = d;
+    lastTotal = t;
+  });
+  QCOMPARE(lastTotal, 15LL * 2 * 6);
+  QCOMPARE(lastDone, lastTotal);
+  QCOMPARE(int(one.pairings.size()), 30);
+  for (const Pairing& p : one.pairings) QCOMPARE(p.wins + p.draws + p.losses, 6);
+  QCOMPARE(int(one.standings.size()), 6);
+  const QMap<QString, QList<long long>> expected = ByName(one);
+  QCOMPARE(ByName(RunTournament(Players(), 12, 99, 3)), expected);
+  std::vector<TournamentPlayer> reversed = Players();
+  std::reverse(reversed.begin(), reversed.end());
+  QCOMPARE(ByName(RunTournament(reversed, 12, 99, 2)), expected);
+  QCOMPARE(expected["default"], expected["level 2"]);
+  QVERIFY(ByName(RunTournament(Players(), 12, 100, 1)) != expected);
+}
 
 void TestLeague::order_data() {
   QTest::addColumn<QList<int>>("discs");    // black, white for each of the six games
