@@ -1,7 +1,5 @@
 #include "choose.h"
 
-#include <climits>
-
 #include "rules/moves.h"
 
 bool IsCorner(int square) { return square == 0 || square == 7 || square == 56 || square == 63; }
@@ -27,93 +25,153 @@ bool IsCornerNeighbour(int square) {
 }
 
 namespace {
-// The scans of levels 0 to 2 differ only in how a legal square's flip count
-// becomes its score and what it shows; Score does both for one legal square.
+
+// A level's scan of squares 0..63, the one rule of each level that both its
+// choice and ValueMoves use: fills scores[s] for every square (0 where the
+// level can't play), passes each legal square's displayed value to
+// show(square, value) in square order, and returns the best score, or 0 when
+// no square scores above 0. Only a positive best wins: a legal square that
+// scores 0 or less is never chosen.
+//
 // Scores are 64-bit: a weight near the top of the int range plus three per
 // flip still compares exactly.
-template <typename Score>
-int ChooseByFlipCount(const int board[64], int colour, RandomSource& rnd, Score score) {
-  long long moveScores[64];
+
+// Levels 0 to 2 differ only in how a legal square's flip count becomes its
+// score and the value it shows; rule(square, flips) gives both.
+struct Scored {
+  long long shown;
+  long long score;
+};
+
+template <typename Rule, typename Show>
+long long ScanByFlipCount(const int board[64], int colour, long long scores[64], Rule rule,
+                          Show show) {
   long long best = 0;
   for (int s = 0; s < 64; ++s) {
     const int flips = CountFlips(s, board, colour);
-    moveScores[s] = flips;
+    scores[s] = 0;
     if (flips == 0) continue;
-    moveScores[s] = score(s, flips);
-    if (moveScores[s] > best) best = moveScores[s];
+    const Scored v = rule(s, flips);
+    show(s, v.shown);
+    scores[s] = v.score;
+    if (v.score > best) best = v.score;
   }
-  // Only a positive best wins: a legal square that scores 0 or less is never
-  // chosen, and when none scores more the result is NoMove.
-  if (best == 0) return NoMove;
-  return PickRandomBest(moveScores, best, rnd);
+  return best;
 }
+
+Scored CategoryRule(int s, int) {
+  if (IsCorner(s)) return {1, 3};
+  if (IsCornerNeighbour(s)) return {1, 1};
+  return {1, 2};
+}
+
+Scored FlipsRule(int s, int flips) {
+  if (IsCorner(s)) return {flips, 63};
+  if (IsCornerNeighbour(s)) return {flips, flips};
+  return {flips, flips + 30LL};
+}
+
+// Level 3 scores a legal square by the opponent's replies after it: 63 minus
+// their number, 63 on a corner, 1 on a corner neighbour that leaves a reply.
+template <typename Show>
+long long ScanByMobility(const int board[64], int colour, long long scores[64], Show show) {
+  const int opp = Opponent(colour);
+  long long best = 0;
+  for (int s = 0; s < 64; ++s) {
+    scores[s] = 0;
+    if (!IsLegalMove(board, colour, s)) continue;
+    int trial[64];
+    PlayOnCopy(board, colour, s, trial);
+    int replies = 0;
+    for (int j = 0; j < 64; ++j)
+      if (IsLegalMove(trial, opp, j)) ++replies;
+    // The true reply count is shown before a corner or corner neighbour has
+    // its score overridden.
+    show(s, replies);
+    long long score = 63 - replies;
+    if (IsCorner(s))
+      score = 63;
+    else if (IsCornerNeighbour(s) && replies != 0)
+      score = 1;
+    scores[s] = score;
+    if (score > best) best = score;
+  }
+  return best;
+}
+
+// The scan of level (0..3; anything above 3 scans as 3, as ChooseMove does).
+template <typename Show>
+long long ScanLevel(const int board[64], int colour, int level, const int weights[64],
+                    long long scores[64], Show show) {
+  switch (level) {
+    case 0:
+      return ScanByFlipCount(board, colour, scores, CategoryRule, show);
+    case 1:
+      return ScanByFlipCount(board, colour, scores, FlipsRule, show);
+    case 2:
+      return ScanByFlipCount(
+          board, colour, scores,
+          [weights](int s, int flips) {
+            // A loaded table may hold any int; the sum is exact in 64 bits.
+            const long long score = static_cast<long long>(weights[s]) + 3LL * flips;
+            return Scored{score, score};
+          },
+          show);
+    default:
+      return ScanByMobility(board, colour, scores, show);
+  }
+}
+
+// Draws each value through hints when there are hints to draw.
+struct ShowTo {
+  HintSink* hints;
+  void operator()(int s, long long value) const {
+    if (hints) hints->DrawHintNumber(s, value);
+  }
+};
+
+int Choose(const int board[64], int colour, int level, const int weights[64], HintSink* hints,
+           RandomSource& rnd) {
+  long long scores[64];
+  const long long best = ScanLevel(board, colour, level, weights, scores, ShowTo{hints});
+  if (best == 0) return NoMove;
+  return PickRandomBest(scores, best, rnd);
+}
+
 }  // namespace
 
 int ChooseByCategory(const int board[64], int colour, HintSink* hints, RandomSource& rnd) {
-  return ChooseByFlipCount(board, colour, rnd, [hints](int s, int) {
-    if (hints) hints->DrawHintNumber(s, 1);
-    if (IsCorner(s)) return 3LL;
-    if (IsCornerNeighbour(s)) return 1LL;
-    return 2LL;
-  });
+  return Choose(board, colour, 0, nullptr, hints, rnd);
 }
 
 int ChooseByFlips(const int board[64], int colour, HintSink* hints, RandomSource& rnd) {
-  return ChooseByFlipCount(board, colour, rnd, [hints](int s, int flips) {
-    if (hints) hints->DrawHintNumber(s, flips);
-    if (IsCorner(s)) return 63LL;
-    if (IsCornerNeighbour(s)) return static_cast<long long>(flips);
-    return flips + 30LL;
-  });
+  return Choose(board, colour, 1, nullptr, hints, rnd);
 }
 
 int ChooseByWeights(const int board[64], int colour, const int weights[64], HintSink* hints,
                     RandomSource& rnd) {
-  return ChooseByFlipCount(board, colour, rnd, [hints, weights](int s, int flips) {
-    // A loaded table may hold any int; the sum is exact in 64 bits.
-    const long long score = static_cast<long long>(weights[s]) + 3LL * flips;
-    if (hints) hints->DrawHintNumber(s, score);
-    return score;
-  });
+  return Choose(board, colour, 2, weights, hints, rnd);
 }
 
 int ChooseByMobility(const int board[64], int colour, HintSink* hints, RandomSource& rnd) {
-  const int opp = Opponent(colour);
-  int moveScores[64];
-  int best = 0;
-  for (int s = 0; s < 64; ++s) {
-    moveScores[s] = 63;
-    if (!IsLegalMove(board, colour, s)) {
-      moveScores[s] = 0;
-      continue;
-    }
-    int trial[64];
-    PlayOnCopy(board, colour, s, trial);
-    for (int j = 0; j < 64; ++j)
-      if (IsLegalMove(trial, opp, j)) --moveScores[s];
-    // The true reply count is shown before a corner or corner neighbour has
-    // its score overridden.
-    if (hints) hints->DrawHintNumber(s, 63 - moveScores[s]);
-    if (IsCorner(s))
-      moveScores[s] = 63;
-    else if (IsCornerNeighbour(s) && moveScores[s] != 63)
-      moveScores[s] = 1;
-    if (moveScores[s] > best) best = moveScores[s];
-  }
-  if (best == 0) return NoMove;
-  return PickRandomBest(moveScores, best, rnd);
+  return Choose(board, colour, 3, nullptr, hints, rnd);
 }
 
 int ChooseMove(const int board[64], int colour, int level, const int weights[64], HintSink* hints,
                RandomSource& rnd) {
-  switch (level) {
-    case 0:
-      return ChooseByCategory(board, colour, hints, rnd);
-    case 1:
-      return ChooseByFlips(board, colour, hints, rnd);
-    case 2:
-      return ChooseByWeights(board, colour, weights, hints, rnd);
-    default:  // 3; the level box never yields anything outside 0..3
-      return ChooseByMobility(board, colour, hints, rnd);
-  }
+  return Choose(board, colour, level, weights, hints, rnd);
+}
+
+MoveValues ValueMoves(const int board[64], int colour, int level, const int weights[64]) {
+  MoveValues values;
+  long long scores[64];
+  const long long best =
+      ScanLevel(board, colour, level, weights, scores, [&values](int s, long long value) {
+        values.shown |= std::uint64_t{1} << s;
+        values.value[s] = value;
+      });
+  if (best > 0)
+    for (int s = 0; s < 64; ++s)
+      if (scores[s] == best) values.choices |= std::uint64_t{1} << s;
+  return values;
 }

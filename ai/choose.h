@@ -2,6 +2,8 @@
 // shows on a legal square while hints are on.
 #pragma once
 
+#include <cstdint>
+
 #include "ai/random.h"
 
 // The levels' names, by level number 0..3 (UTF-8): the level box of the main
@@ -38,6 +40,21 @@ int ChooseByMobility(const int board[64], int colour, HintSink* hints, RandomSou
 // Dispatches to the level's choice. Precondition: level is 0..3.
 int ChooseMove(const int board[64], int colour, int level, const int weights[64], HintSink* hints,
                RandomSource& rnd);
+
+// What a level makes of every square of a position (bit s of a set = square s).
+struct MoveValues {
+  std::uint64_t shown = 0;    // the squares with a displayed value: the legal ones
+  long long value[64] = {};   // each shown square's displayed value; 0 elsewhere
+  std::uint64_t choices = 0;  // the squares the level chooses among; 0 when it passes
+};
+
+// The level's view of board for colour by the same scan as its choice: the
+// value it draws on each legal square while hints are on, and the squares
+// whose score ties for the best, among which its choice picks one with a
+// random number (none when no square scores at least 1: the choice is then
+// NoMove). Asks for no random number and allocates nothing. Precondition:
+// level is 0..3; weights are level 2's (may be null for the other levels).
+MoveValues ValueMoves(const int board[64], int colour, int level, const int weights[64]);
 
 // A random square among those whose score equals best: the entry
 // rnd.Next() % count of their ascending list. Precondition: at least one.

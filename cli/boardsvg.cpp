@@ -2,24 +2,8 @@
 
 #include <cstdio>
 
+#include "markup.h"
 #include "rules/board.h"
-
-std::string XmlEscape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
 
 std::string BoardSvg(const int board[64], const BoardPicture& how) {
   const int c = how.cell, margin = c / 2 + 4, side = margin + 8 * c + 2;
@@ -35,7 +19,7 @@ std::string BoardSvg(const int board[64], const BoardPicture& how) {
   if (how.standalone) svg += " xmlns=\"http://www.w3.org/2000/svg\"";
   svg += " width=\"" + n + "\" height=\"" + n + "\" viewBox=\"0 0 " + n + " " + n +
          "\" class=\"board\" role=\"img\">";
-  if (!how.title.empty()) svg += "<title>" + XmlEscape(how.title) + "</title>";
+  if (!how.title.empty()) svg += "<title>" + EscapeMarkup(how.title) + "</title>";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + n + "\" height=\"" + n + "\" fill=\"#ffffff\"/>";
   const std::string labelStyle =
       "font-family=\"sans-serif\" font-size=\"" + num(c * 0.42) + "\" text-anchor=\"middle\"";

@@ -15,6 +15,3 @@ struct BoardPicture {
 
 // The picture of board (colours as in rules/board.h).
 std::string BoardSvg(const int board[64], const BoardPicture& how);
-
-// s with &, <, > and " written as XML entities.
-std::string XmlEscape(const std::string& s);

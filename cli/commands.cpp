@@ -6,19 +6,19 @@
 #include <filesystem>
 #include <vector>
 
+#include "ai/choose.h"
 #include "ai/weights.h"
 #include "diagram.h"
 #include "errors.h"
 #include "game/files.h"
 #include "jsontext.h"
-#include "levels.h"
-#include "match.h"
-#include "notation.h"
-#include "rules/history.h"
+#include "play/gamelog.h"
+#include "play/match.h"
+#include "play/notation.h"
 #include "progress.h"
+#include "rules/history.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
-
 
 namespace {
 
@@ -86,8 +86,8 @@ struct LevelsJudgement {
   int board[64];
   int scores[3];
   Outlook outlook;
-  // (level, its view), in level order; the views are empty when the game is over.
-  std::vector<std::pair<int, LevelView>> levels;
+  // (level, its values), in level order; empty values when the game is over.
+  std::vector<std::pair<int, MoveValues>> levels;
 };
 
 // level -1 = all four.
@@ -99,9 +99,9 @@ LevelsJudgement JudgeLevels(const std::string& gameArg, int level, const int wei
   std::copy(st.Board, st.Board + 64, j.board);
   std::copy(st.Scores, st.Scores + 3, j.scores);
   j.outlook = OutlookAfter(game, source);
-  for (int lv = level < 0 ? 0 : level; lv <= (level < 0 ? 3 : level); ++lv)
-    j.levels.emplace_back(lv, j.outlook.over ? LevelView{}
-                                             : ViewOfLevel(st.Board, j.outlook.toMove, lv, weights));
+  for (int lv = level < 0 ? 0 : level; lv <= (level < 0 ? LevelCount - 1 : level); ++lv)
+    j.levels.emplace_back(
+        lv, j.outlook.over ? MoveValues{} : ValueMoves(st.Board, j.outlook.toMove, lv, weights));
   return j;
 }
 
@@ -109,9 +109,11 @@ std::string LevelsJson(const LevelsJudgement& j) {
   JsonArray levels;
   for (const auto& [lv, view] : j.levels) {
     JsonObject values;
-    for (const auto& [s, v] : view.values) values.Add(SquareName(s), v);
     JsonArray choices;
-    for (int s : view.choices) choices.Add(SquareName(s));
+    for (int s = 0; s < 64; ++s) {
+      if ((view.shown >> s) & 1) values.Add(SquareName(s), view.value[s]);
+      if ((view.choices >> s) & 1) choices.Add(SquareName(s));
+    }
     levels.Add(JsonObject()
                    .Add("level", lv)
                    .Add("name", kLevelNames[lv])
@@ -132,24 +134,21 @@ std::string LevelsText(const LevelsJudgement& j) {
     // marks the squares the level chooses among.
     std::string core[64];
     int digits = 1;
-    for (const auto& [s, v] : view.values) {
-      core[s] = std::to_string(v);
+    for (int s = 0; s < 64; ++s) {
+      if (!((view.shown >> s) & 1)) continue;
+      core[s] = std::to_string(view.value[s]);
       digits = std::max(digits, static_cast<int>(core[s].size()));
     }
-    bool chosen[64] = {};
-    for (int s : view.choices) chosen[s] = true;
     text += Diagram(digits + 1, digits - 1, [&](int s) {
       const bool number = !core[s].empty();
       const int shown = number ? static_cast<int>(core[s].size()) : 1;
       return std::string(digits - shown, ' ') + (number ? core[s] : Mark(j.board[s])) +
-             (chosen[s] ? "*" : " ");
+             ((view.choices >> s) & 1 ? "*" : " ");
     });
     text += "Chooses among: ";
-    if (view.choices.empty()) text += "(none: it passes)";
-    for (size_t i = 0; i < view.choices.size(); ++i) {
-      if (i) text += ' ';
-      text += SquareName(view.choices[i]);
-    }
+    if (view.choices == 0) text += "(none: it passes)";
+    for (int s = 0, k = 0; s < 64; ++s)
+      if ((view.choices >> s) & 1) text += (k++ ? " " : "") + SquareName(s);
     text += '\n';
   }
   return text;
@@ -213,7 +212,8 @@ GameSource LoadGame(const std::string& arg, Playthrough& game) {
   GameSource source;
   if (!IsFileArgument(arg)) {
     source.label = "transcript";
-    PlayTranscript(arg, game);
+    const std::string fault = PlayTranscript(arg, game);
+    if (!fault.empty()) FailInput(fault);
     return source;
   }
   source.label = arg;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "playthrough.h"
+#include "play/playthrough.h"
 
 // GAME arguments: a .log file when the argument ends in ".log" (any case),
 // contains a "/", or names an existing file; otherwise a transcript.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "jsontext.h"
+#include "markup.h"
 
 namespace {
 
@@ -12,15 +13,10 @@ std::string Points(int halfPoints) {
   return std::to_string(halfPoints / 2) + (halfPoints % 2 ? ".5" : "");
 }
 
-// Average discs ahead per game.
-double AverageDifference(const Standing& s) {
-  return static_cast<double>(s.discDifference) / std::max(1, s.games);
-}
-
 // The average difference with two decimals; sign: "+" in front of a gain.
 std::string AverageDifferenceText(const Standing& s, bool sign) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, sign ? "%+.2f" : "%.2f", AverageDifference(s));
+  std::snprintf(buf, sizeof buf, sign ? "%+.2f" : "%.2f", s.AverageDifference());
   return buf;
 }
 
@@ -33,33 +29,6 @@ std::string Heading(const TournamentResult& r) {
          std::to_string(r.gamesPerPairing) + " games per pairing (" +
          std::to_string(r.gamesPerPairing / 2) + " with each colour), seed " +
          std::to_string(r.seed);
-}
-
-// Characters that HTML gives a meaning, as references.
-std::string Html(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::string CsvField(const std::string& s, bool text) {
@@ -114,7 +83,7 @@ std::string HeatMap(const TournamentPlayer& p) {
   for (int w : p.weights) largest = std::max(largest, std::fabs(static_cast<double>(w)));
   std::string svg = "<svg class=\"board\" width=\"" + std::to_string(size + 1) + "\" height=\"" +
                     std::to_string(size + 1) + "\" role=\"img\" aria-label=\"weights of " +
-                    Html(p.name) + "\">\n";
+                    EscapeMarkup(p.name) + "\">\n";
   for (int c = 0; c < 8; ++c)
     svg += "<text class=\"label\" x=\"" + std::to_string(margin + c * cell + cell / 2) +
            "\" y=\"13\">" + char('A' + c) + "</text>";
@@ -214,7 +183,7 @@ std::string LeagueJson(const TournamentResult& r) {
                       .Add("wins", s.wins)
                       .Add("draws", s.draws)
                       .Add("losses", s.losses)
-                      .Add("disc_difference", Rounded(AverageDifference(s), 2)));
+                      .Add("disc_difference", Rounded(s.AverageDifference(), 2)));
   JsonArray pairings;
   for (const Pairing& p : r.pairings)
     pairings.Add(JsonObject()
@@ -256,7 +225,7 @@ std::string LeagueHtml(const TournamentResult& r) {
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
       "style-src 'unsafe-inline'\">\n<title>Class tournament</title>\n<style>" +
       std::string(kStyle) + "</style>\n</head>\n<body>\n<h1>Class tournament</h1>\n<p>" +
-      Html(Heading(r)) +
+      EscapeMarkup(Heading(r)) +
       ". A win scores 1 point, a draw ½. Disc difference is the average number of discs a "
       "player finished ahead per game.</p>\n";
 
@@ -264,10 +233,11 @@ std::string LeagueHtml(const TournamentResult& r) {
        "<th>Points</th><th>Wins</th><th>Draws</th><th>Losses</th><th>Disc difference</th></tr>\n";
   for (const Standing& s : r.standings)
     h += "<tr><td class=\"n\">" + std::to_string(s.rank) + "</td><td>" +
-         Html(r.players[s.player].name) + "</td><td class=\"n\">" + HalfPointsText(s.halfPoints) +
-         "</td><td class=\"n\">" + std::to_string(s.wins) + "</td><td class=\"n\">" +
-         std::to_string(s.draws) + "</td><td class=\"n\">" + std::to_string(s.losses) +
-         "</td><td class=\"n\">" + AverageDifferenceText(s, true) + "</td></tr>\n";
+         EscapeMarkup(r.players[s.player].name) + "</td><td class=\"n\">" +
+         HalfPointsText(s.halfPoints) + "</td><td class=\"n\">" + std::to_string(s.wins) +
+         "</td><td class=\"n\">" + std::to_string(s.draws) + "</td><td class=\"n\">" +
+         std::to_string(s.losses) + "</td><td class=\"n\">" + AverageDifferenceText(s, true) +
+         "</td></tr>\n";
   h += "</table>\n";
 
   h += "<h2>Cross table</h2>\n<p>Points of the player on the left against the player whose "
@@ -280,7 +250,8 @@ std::string LeagueHtml(const TournamentResult& r) {
   h += "</tr>\n";
   for (size_t line = 0; line < r.standings.size(); ++line) {
     const Standing& s = r.standings[line];
-    h += "<tr><th>" + std::to_string(line + 1) + " " + Html(r.players[s.player].name) + "</th>";
+    h += "<tr><th>" + std::to_string(line + 1) + " " + EscapeMarkup(r.players[s.player].name) +
+         "</th>";
     for (const Standing& o : r.standings) {
       if (o.player == s.player) {
         h += "<td class=\"self\">—</td>";
@@ -310,8 +281,8 @@ std::string LeagueHtml(const TournamentResult& r) {
        "<div class=\"players\">\n";
   for (const Standing& s : r.standings) {
     const TournamentPlayer& p = r.players[s.player];
-    h +=
-        "<figure>\n<figcaption>" + std::to_string(s.rank) + ". " + Html(p.name) + "</figcaption>\n";
+    h += "<figure>\n<figcaption>" + std::to_string(s.rank) + ". " + EscapeMarkup(p.name) +
+         "</figcaption>\n";
     if (p.level == 2) {
       h += HeatMap(p) + "\n";
       if (p.file.empty()) h += "<p>The built-in weight table of 初段.</p>\n";

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tournament.h"
+#include "play/league.h"
 
 // The league table, one line per player by rank, names padded by their
 // display width (a kanji is two columns).

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ai/choose.h"
 #include "ai/weights.h"
 #include "commands.h"
 #include "errors.h"

@@ -2,44 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "analysis/solver.h"
 #include "boardsvg.h"
 #include "commands.h"
-#include "levels.h"
-#include "notation.h"
+#include "markup.h"
 #include "outfile.h"
-#include "rules/moves.h"
+#include "play/notation.h"
+#include "progress.h"
+#include "review/review.h"
 #include "solve.h"
 
 namespace {
-
-// One turn of the game and what the report says about it.
-struct Turn {
-  int mover = 0;
-  int square = -1;  // -1: a pass
-  int before[64];
-  int after[64];
-  int legal[3] = {};  // legal moves of White [1] and Black [2] before the turn
-  LevelView levels[4];
-  bool exact = false;
-  int valueBefore = 0, valueAfter = 0;  // exact results, Black's discs minus White's
-  std::uint64_t best = 0;               // the mover's best squares before the turn
-};
-
-int LegalCount(const int board[64], int colour) {
-  int n = 0;
-  for (int s = 0; s < 64; ++s) n += IsLegalMove(board, colour, s);
-  return n;
-}
-
-int EmptiesOf(const int board[64]) {
-  int n = 0;
-  for (int s = 0; s < 64; ++s) n += board[s] == Empty;
-  return n;
-}
 
 const char* ColourJa(int colour) { return colour == Black ? "● 黒" : "○ 白"; }
 
@@ -49,24 +25,6 @@ std::string Squares(std::uint64_t set) {
     if ((set >> s) & 1) out += (out.empty() ? "" : "、") + SquareName(s);
   return out;
 }
-
-class ProgressBar {
- public:
-  ProgressBar(bool shown, int total) : shown_(shown), total_(total > 0 ? total : 1) {}
-  void Step() {
-    if (!shown_) return;
-    ++done_;
-    const int width = 40, filled = done_ * width / total_;
-    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(filled, '#').c_str(),
-                 std::string(width - filled, ' ').c_str(), done_, total_);
-    if (done_ >= total_) std::fprintf(stderr, "\r%*s\r", width + 20, "");
-    std::fflush(stderr);
-  }
-
- private:
-  bool shown_;
-  int total_, done_ = 0;
-};
 
 struct Series {
   std::vector<double> y;
@@ -90,7 +48,7 @@ std::string LineChart(const std::vector<Series>& series, int x0, double lo, doub
   };
   std::string svg = "<svg width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
                     "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
-                    "\" class=\"chart\" role=\"img\"><title>" + XmlEscape(title) + "</title>";
+                    "\" class=\"chart\" role=\"img\"><title>" + EscapeMarkup(title) + "</title>";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
          "\" fill=\"#ffffff\"/>";
   for (double g : grid) {
@@ -123,7 +81,7 @@ std::string LineChart(const std::vector<Series>& series, int x0, double lo, doub
            "\" y2=\"12\" stroke=\"" + s.colour + "\" stroke-width=\"2\"" +
            (s.dash.empty() ? "" : " stroke-dasharray=\"" + s.dash + "\"") + "/>";
     svg += "<text x=\"" + num(legendX + 30) +
-           "\" y=\"16\" font-size=\"12\" font-family=\"sans-serif\">" + XmlEscape(s.label) +
+           "\" y=\"16\" font-size=\"12\" font-family=\"sans-serif\">" + EscapeMarkup(s.label) +
            "</text>";
     legendX += 220;
   }
@@ -151,73 +109,14 @@ const char* const kStyle =
     ".chart { max-width: 100%; height: auto; }\n"
     "@media print { .turn { padding: 4pt 0; } }\n";
 
-}  // namespace
+// The page of review, of the game from source whose records game holds.
+std::string ReviewPage(const GameReview& review, const Playthrough& game, const GameSource& source,
+                       int exactEmpties) {
+  const int n = static_cast<int>(review.turns.size());
+  const std::vector<TurnReview>& turns = review.turns;
+  const int firstExact = review.firstExact;
+  const Outlook& outlook = review.outlook;
 
-std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int weights[64],
-                         bool showProgress, std::string* summary) {
-  Playthrough game;
-  const GameSource source = LoadGame(gameArg, game);
-  const int n = game.Records();
-  std::vector<Turn> turns(n);
-  {
-    // Replays the records one by one to see the position before each.
-    Playthrough step(false);
-    for (int k = 1; k <= n; ++k) {
-      Turn& t = turns[k - 1];
-      const int* record = game.State().History[k];
-      t.mover = game.MoverOf(k);
-      t.square = record[0] > 0 ? record[record[0]] : -1;
-      std::copy(step.State().Board, step.State().Board + 64, t.before);
-      if (t.square >= 0)
-        step.Move(t.mover, t.square);
-      else
-        step.Pass(t.mover);
-      std::copy(step.State().Board, step.State().Board + 64, t.after);
-      t.legal[Black] = LegalCount(t.before, Black);
-      t.legal[White] = LegalCount(t.before, White);
-    }
-  }
-  const GameState& end = game.State();
-  const Outlook outlook = OutlookOf(game);
-  // The exact part: from the first turn with at most exactEmpties empty squares.
-  int firstExact = n;
-  for (int k = 0; k < n; ++k)
-    if (EmptiesOf(turns[k].before) <= exactEmpties) {
-      firstExact = k;
-      break;
-    }
-  const bool finalExact = EmptiesOf(end.Board) <= exactEmpties;
-  ProgressBar bar(showProgress, n + (n - firstExact) + 1);
-  for (Turn& t : turns) {
-    if (t.legal[t.mover] > 0)
-      for (int level = 0; level < LevelCount; ++level)
-        t.levels[level] = ViewOfLevel(t.before, t.mover, level, weights);
-    bar.Step();
-  }
-  EndgameSolver solver;
-  // Exact result, Black's discs minus White's, of the position after the
-  // records (side to move next: the opponent of the last mover).
-  int finalValue = 0;
-  const int nextSide = n == 0 ? Black : Opponent(game.MoverOf(n));
-  if (finalExact) {
-    const int v =
-        outlook.over
-            ? FinalScore(BitBoardOf(end.Board, Black).mover, BitBoardOf(end.Board, Black).opponent)
-            : solver.Score(BitBoardOf(end.Board, nextSide)) * (nextSide == Black ? 1 : -1);
-    finalValue = v;
-  }
-  bar.Step();
-  for (int k = n - 1; k >= firstExact; --k) {
-    Turn& t = turns[k];
-    const Judgement j = solver.Judge(BitBoardOf(t.before, t.mover), false);
-    t.exact = true;
-    t.valueBefore = t.mover == Black ? j.score : -j.score;
-    t.valueAfter = k + 1 < n ? turns[k + 1].valueBefore : finalValue;
-    t.best = j.best;
-    bar.Step();
-  }
-
-  // The page.
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>対局の振り返り</title>\n<style>\n";
@@ -229,10 +128,10 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
     const std::optional<std::string> t = TranscriptOf(game, &reason);
     if (t) transcript = *t;
   }
-  html += "<p>対局: " + XmlEscape(source.label == "transcript" ? "棋譜" : source.label) + "、" +
+  html += "<p>対局: " + EscapeMarkup(source.label == "transcript" ? "棋譜" : source.label) + "、" +
           std::to_string(n) + " 手 (パスを含む)</p>\n";
-  if (!transcript.empty()) html += "<p>棋譜: <code>" + XmlEscape(transcript) + "</code></p>\n";
-  const int b = end.Scores[Black], w = end.Scores[White];
+  if (!transcript.empty()) html += "<p>棋譜: <code>" + EscapeMarkup(transcript) + "</code></p>\n";
+  const int b = review.scores[Black], w = review.scores[White];
   html += "<p>" + std::string(outlook.over ? "結果" : "最後の局面") + ": ● 黒 " +
           std::to_string(b) + " − ○ 白 " + std::to_string(w);
   if (outlook.over)
@@ -251,7 +150,7 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
   if (firstExact < n) {
     Series diff{{}, "#000000", "", "完全読みの石差 (黒 − 白)"};
     for (int k = firstExact; k < n; ++k) diff.y.push_back(turns[k].valueBefore);
-    diff.y.push_back(finalValue);
+    diff.y.push_back(review.finalValue);
     html += "<h2>終盤の石差 (完全読み)</h2>\n" +
             LineChart({diff}, firstExact + 1, -64, 64, {-64, -32, 0, 32, 64}, "終盤の石差") + "\n";
   }
@@ -259,13 +158,13 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
     Series black{{}, "#000000", "", "● 黒の打てる場所の数"};
     Series white{{}, "#808080", "6,3", "○ 白の打てる場所の数"};
     int top = 4;
-    for (const Turn& t : turns) {
-      black.y.push_back(t.legal[Black]);
-      white.y.push_back(t.legal[White]);
-      top = std::max({top, t.legal[Black], t.legal[White]});
+    for (const TurnReview& t : turns) {
+      black.y.push_back(t.mobility[Black]);
+      white.y.push_back(t.mobility[White]);
+      top = std::max({top, t.mobility[Black], t.mobility[White]});
     }
-    black.y.push_back(LegalCount(end.Board, Black));
-    white.y.push_back(LegalCount(end.Board, White));
+    black.y.push_back(review.mobility[Black]);
+    white.y.push_back(review.mobility[White]);
     top = std::max({top, int(black.y.back()), int(white.y.back())});
     const int hi = (top + 4) / 5 * 5;
     std::vector<double> grid;
@@ -276,10 +175,9 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
 
   // One entry per turn.
   html += "<h2>一手ずつ</h2>\n";
-  int losses = 0;
   for (int k = 0; k < n; ++k) {
-    const Turn& t = turns[k];
-    const int loss = t.exact ? (t.mover == Black ? 1 : -1) * (t.valueBefore - t.valueAfter) : 0;
+    const TurnReview& t = turns[k];
+    const int loss = t.loss;
     BoardPicture pic;
     pic.cell = 22;
     pic.placed = t.square;
@@ -291,7 +189,6 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
             (t.square >= 0 ? SquareName(t.square) : std::string("パス")) + "</h3>\n";
     if (t.exact) {
       if (loss > 0) {
-        ++losses;
         html += "<p class=\"loss\">この手で " + std::to_string(loss) + " 石損: 最善は " +
                 Squares(t.best) + "</p>\n";
       } else if (t.square >= 0) {
@@ -300,18 +197,21 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
       html += "<p>完全読みの石差 (黒 − 白): 着手前 " + Signed(t.valueBefore) + " → 着手後 " +
               Signed(t.valueAfter) + "</p>\n";
     }
-    if (t.legal[t.mover] > 0) {
+    if (t.mobility[t.mover] > 0) {
       html += "<table>\n<tr><th>レベル</th><th>選ぶ手</th><th>各マスの値</th></tr>\n";
       for (int level = 0; level < LevelCount; ++level) {
-        const LevelView& v = t.levels[level];
+        const MoveValues& v = t.levels[level];
         std::string choices, values;
-        for (int s : v.choices) {
-          const std::string name = SquareName(s);
-          choices += (choices.empty() ? "" : " ") +
-                     (s == t.square ? "<span class=\"played\">" + name + "</span>" : name);
+        for (int s = 0; s < 64; ++s) {
+          if ((v.choices >> s) & 1) {
+            const std::string name = SquareName(s);
+            choices += (choices.empty() ? "" : " ") +
+                       (s == t.square ? "<span class=\"played\">" + name + "</span>" : name);
+          }
+          if ((v.shown >> s) & 1)
+            values +=
+                (values.empty() ? "" : "、") + SquareName(s) + " " + std::to_string(v.value[s]);
         }
-        for (const auto& [s, value] : v.values)
-          values += (values.empty() ? "" : "、") + SquareName(s) + " " + std::to_string(value);
         html += "<tr><td>" + std::string(kLevelNames[level]) + "</td><td>" +
                 (choices.empty() ? "パス" : choices) + "</td><td>" + values + "</td></tr>\n";
       }
@@ -322,14 +222,38 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
     html += "</div>\n</div>\n";
   }
   html += "</body>\n</html>\n";
-  if (summary) {
-    *summary = std::to_string(n) + " turns";
-    if (firstExact < n)
-      *summary += ", exact results from turn " + std::to_string(firstExact + 1) +
-                  ", moves that gave away discs: " + std::to_string(losses);
-  }
   return html;
 }
+
+// The report of gameArg (the file's text) and its one-line summary.
+std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int weights[64],
+                         bool showProgress, std::string* summary) {
+  Playthrough game;
+  const GameSource source = LoadGame(gameArg, game);
+  ReviewOptions options;
+  options.exactEmpties = exactEmpties;
+  options.weights = weights;
+  options.exactValueOfEveryMove = false;  // the page shows the best moves only
+  std::unique_ptr<ProgressBar> bar;
+  ReviewProgress progress;
+  if (showProgress)
+    progress = [&bar](int done, int total) {
+      if (!bar) bar = std::make_unique<ProgressBar>(total, "");
+      bar->Update(done);
+      return true;
+    };
+  const GameReview review = *ReviewGame(game, options, progress);
+  if (summary) {
+    const int n = static_cast<int>(review.turns.size());
+    *summary = std::to_string(n) + " turns";
+    if (review.firstExact < n)
+      *summary += ", exact results from turn " + std::to_string(review.firstExact + 1) +
+                  ", moves that gave away discs: " + std::to_string(review.Losses());
+  }
+  return ReviewPage(review, game, source, exactEmpties);
+}
+
+}  // namespace
 
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
                           const int weights[64], bool showProgress) {

@@ -13,7 +13,3 @@
 // output.
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
                           const int weights[64], bool showProgress);
-
-// The report itself (the file's text), for the command and the tests.
-std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int weights[64],
-                         bool showProgress, std::string* summary);

@@ -12,7 +12,7 @@
 #include "diagram.h"
 #include "errors.h"
 #include "jsontext.h"
-#include "notation.h"
+#include "play/notation.h"
 
 std::string Signed(int v) { return v > 0 ? "+" + std::to_string(v) : std::to_string(v); }
 

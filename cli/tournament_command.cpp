@@ -9,8 +9,9 @@
 #include "errors.h"
 #include "game/files.h"
 #include "league_report.h"
+#include "play/tournament.h"
+#include "players.h"
 #include "progress.h"
-#include "tournament.h"
 
 namespace {
 

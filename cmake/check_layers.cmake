@@ -1,12 +1,13 @@
 # Checks that every #include in the libraries' folders follows the arrows of
 # docs/architecture.md:
 #
-#   rules  <-  ai  <-  game  <-  ui, cli        rules <- analysis <- cli
+#   rules  <-  ai  <-  play  <-  game  <-  ui, cli
+#   rules  <-  analysis;  play, analysis  <-  review  <-  cli
 #   widgets  <-  ui
 #
 # A folder may include project headers only from the folders listed for it
-# below; rules/, ai/, analysis/ and game/ include no Qt header at all; cli/
-# includes Qt Core headers only; widgets/ (what the windows share) includes
+# below; rules/, ai/, analysis/, play/, review/ and game/ include no Qt
+# header at all; cli/ includes Qt Core headers only; widgets/ (what the windows share) includes
 # no project header beyond its own. The build enforces the same through each
 # library's include root; this check also catches a path that climbs out of
 # its folder ("../game/ports.h") and reports every offence at once.
@@ -22,20 +23,24 @@ endif()
 set(allowed_rules rules)
 set(allowed_ai rules ai)
 set(allowed_analysis rules analysis)
-set(allowed_game rules ai game)
+set(allowed_play rules ai play)
+set(allowed_review rules ai analysis play review)
+set(allowed_game rules ai play game)
 set(allowed_widgets widgets)
-set(allowed_ui rules ai game widgets ui resources)
-set(allowed_cli rules ai analysis game cli)
+set(allowed_ui rules ai play game widgets ui resources)
+set(allowed_cli rules ai analysis play review game cli)
 set(qt_rules none)
 set(qt_ai none)
 set(qt_analysis none)
+set(qt_play none)
+set(qt_review none)
 set(qt_game none)
 set(qt_cli core)
 set(qt_widgets any)
 set(qt_ui any)
 
 set(offences "")
-foreach(folder rules ai analysis game widgets ui cli)
+foreach(folder rules ai analysis play review game widgets ui cli)
   if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder})
     continue()
   endif()
@@ -50,7 +55,7 @@ foreach(folder rules ai analysis game widgets ui cli)
       set(path ${CMAKE_MATCH_1})
       if(path MATCHES "\\.\\./")
         list(APPEND offences "${file}: climbs out of its folder: ${path}")
-      elseif(path MATCHES "^(rules|ai|analysis|game|widgets|ui|cli|resources)/")
+      elseif(path MATCHES "^(rules|ai|analysis|play|review|game|widgets|ui|cli|resources)/")
         if(NOT CMAKE_MATCH_1 IN_LIST allowed_${folder})
           list(APPEND offences "${file}: ${folder}/ may not include ${path}")
         endif()

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 
 namespace {
 [[noreturn]] void Fail(const char* what) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the two file readers with clang and runs
 # each for a bounded time:
-#   fuzz_gamelog  the .log reader (ParseGameLog, game/gamelog.cpp)
+#   fuzz_gamelog  the .log reader (ParseGameLog, play/gamelog.cpp)
 #   fuzz_weights  the .tbl reader (ParseWeights, ai/weights.cpp)
 #
 #   bash fuzz/run.sh            # 45 s per target (what the test script runs)

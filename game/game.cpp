@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "ai/weights.h"
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 #include "rules/history.h"
 #include "rules/moves.h"
 

@@ -9,8 +9,9 @@
 
 #include "ai/choose.h"
 #include "game/files.h"
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 #include "game/ports.h"
+#include "play/gamelog.h"
 #include "rules/board.h"
 
 class Game {

@@ -2,7 +2,7 @@
 // loading one back by replaying its records.
 #include "files.h"
 #include "game.h"
-#include "gamelog.h"
+#include "play/gamelog.h"
 
 void Game::SaveLog() {
   std::string text;

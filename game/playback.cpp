@@ -3,22 +3,10 @@
 #include <string>
 
 #include "game.h"
-
-namespace {
-// Marks of White and Black, then the column letters A..H.
-const char* const kLogWords[10] = {"○", "●", "A", "B", "C", "D", "E", "F", "G", "H"};
-
-// "<row> の <column letter>" of a square, rows and columns counted from 1/A.
-std::string PlacementText(int square) {
-  return std::to_string(Row(square) + 1) + " の " + kLogWords[Column(square) + 2];
-}
-}  // namespace
+#include "play/logline.h"
 
 void Game::AddLogLine(int colour, const std::string& text) {
-  // colour is White or Black; anything else gets no mark rather than a
-  // look-up outside the table.
-  const char* mark = (colour == White || colour == Black) ? kLogWords[colour - 1] : "";
-  view_.LogLineAdded(std::to_string(st.MoveNumber) + " : " + mark + " " + text);
+  view_.LogLineAdded(LogLine(st.MoveNumber, colour, text));
 }
 
 void Game::PlayRecord(int colour) {

@@ -1,5 +1,5 @@
-// Writing turns into a game's History, and the end of a game as History and
-// the scores show it.
+// Writing turns into a game's History, playing them on the board and taking
+// them back, and the end of a game as History and the scores show it.
 //
 // CountFlips records only while g.ActiveColor is not 0: the colour whose move
 // is awaited doubles as the "record now" flag, so the levels and the hints
@@ -17,6 +17,19 @@ int RecordMove(GameState& g, int colour, int square);
 
 // Steps MoveNumber on and records a pass (count 0).
 void RecordPass(GameState& g);
+
+// Plays History[g.MoveNumber], made by colour, on Board and Scores: the
+// placed square and every flipped square become colour, colour gains
+// flips + 1 discs and the opponent loses flips. A pass changes nothing.
+// MoveNumber stays. Precondition: 1 <= MoveNumber < HistorySize and the
+// record was made on this board (by RecordMove, or checked like a loaded log).
+void ApplyRecord(GameState& g, int colour);
+
+// Takes back History[g.MoveNumber], made by colour, as the last turn played:
+// the placed square becomes Empty again, the flipped squares the opponent's,
+// Scores change back, and MoveNumber steps back. Nothing at all when
+// MoveNumber is 0. Precondition: the record was the last one applied.
+void TakeBackRecord(GameState& g, int colour);
 
 // True when the game is over after History[g.MoveNumber]: its last two of at
 // least three records are passes, the board is full, or one side has no

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ai/weights.h"
-#include "cli/match.h"
+#include "play/match.h"
 
 namespace {
 

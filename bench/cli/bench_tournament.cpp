@@ -9,7 +9,7 @@
 
 #include "ai/random.h"
 #include "ai/weights.h"
-#include "cli/tournament.h"
+#include "play/tournament.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 // The four levels' move choice: scores, displayed values, tie breaking and
-// the cases where no square is chosen.
+// the cases where no square is chosen; each level's view of every legal move
+// against its choice.
 #include <QtTest>
 #include <climits>
+#include <random>
 
 #include "ai/choose.h"
 #include "ai/weights.h"
 #include "rules/board.h"
+#include "rules/moves.h"
 
 namespace {
 
@@ -131,6 +134,8 @@ class TestChoose : public QObject {
   void pickRandomBest_data();
   void pickRandomBest();
   void squareCategories();
+  void valuesAgreeWithChoice_data();
+  void valuesAgreeWithChoice();
 };
 
 // Black to move in the opening: 19, 26, 37 and 44 each flip one disc and tie
@@ -347,6 +352,83 @@ void TestChoose::squareCategories() {
   }
   QCOMPARE(corners, QList<int>({0, 7, 56, 63}));
   QCOMPARE(neighbours, QList<int>({1, 6, 8, 9, 14, 15, 48, 49, 54, 55, 57, 62}));
+}
+
+void TestChoose::valuesAgreeWithChoice_data() {
+  QTest::addColumn<int>("level");
+  QTest::addColumn<bool>("randomWeights");
+  for (int level = 0; level < 4; ++level) QTest::addRow("level %d", level) << level << false;
+  // Weights from -40 to 40: level 2 often finds no square above 0 and passes
+  // while it has moves.
+  QTest::newRow("level 2, weights -40..40") << 2 << true;
+}
+
+// Random games (fixed seed), every position of both colours: ValueMoves
+// shows exactly the values the choice draws, and its choices are exactly the
+// squares the choice returns for some random number (r = 0..n-1 reaches
+// every place of up to n tied squares among n legal ones), none when it
+// returns NoMove.
+void TestChoose::valuesAgreeWithChoice() {
+  QFETCH(int, level);
+  QFETCH(bool, randomWeights);
+  std::mt19937 rng(2024 + level);
+  int weights[64];
+  ResetWeights(weights);
+  if (randomWeights)
+    for (int& w : weights) w = int(rng() % 81) - 40;
+  int positions = 0, passesWithMoves = 0, ties = 0;
+  for (int game = 0; game < 30; ++game) {
+    int board[64], next[64];
+    SetOpeningBoard(board);
+    int colour = Black;
+    for (int passes = 0; passes < 2; colour = Opponent(colour)) {
+      for (int side : {Black, White}) {
+        ++positions;
+        const MoveValues v = ValueMoves(board, side, level, weights);
+        RecordingSink sink;
+        FixedRandom first(0);
+        ChooseMove(board, side, level, weights, &sink, first);
+        Hints shown;
+        for (int s = 0; s < 64; ++s) {
+          QCOMPARE(bool((v.shown >> s) & 1), IsLegalMove(board, side, s));
+          if ((v.shown >> s) & 1)
+            shown.append({s, v.value[s]});
+          else
+            QCOMPARE(v.value[s], 0LL);
+        }
+        QCOMPARE(shown, sink.drawn);
+        std::uint64_t chosen = 0;
+        const int legal = std::max(1, int(shown.size()));
+        for (int r = 0; r < legal; ++r) {
+          FixedRandom pinned(r);
+          const int square = ChooseMove(board, side, level, weights, nullptr, pinned);
+          if (square != NoMove) chosen |= std::uint64_t{1} << square;
+        }
+        QCOMPARE(v.choices, chosen);
+        QVERIFY((v.choices & ~v.shown) == 0);
+        passesWithMoves += v.shown != 0 && v.choices == 0;
+        ties += (v.choices & (v.choices - 1)) != 0;
+      }
+      const MoveValues mine = ValueMoves(board, colour, level, weights);
+      if (mine.choices == 0) {
+        ++passes;
+        continue;
+      }
+      passes = 0;
+      int square = 0;
+      for (int k = int(rng() % 64);; k = (k + 1) % 64)
+        if ((mine.choices >> k) & 1) {
+          square = k;
+          break;
+        }
+      PlayOnCopy(board, colour, square, next);
+      std::copy(next, next + 64, board);
+    }
+  }
+  // The games must reach what the views must get right: ties, and for the
+  // odd table passes while moves exist.
+  QVERIFY(positions > 1000);
+  QVERIFY(randomWeights ? passesWithMoves > 100 : ties > 500);
 }
 
 QTEST_APPLESS_MAIN(TestChoose)

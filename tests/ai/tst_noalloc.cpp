@@ -1,5 +1,6 @@
-// A decision at any level allocates nothing: every global operator new of the
-// program is counted while ChooseMove runs.
+// A decision at any level allocates nothing, nor does the level's view of
+// every move: every global operator new of the program is counted while
+// ChooseMove and ValueMoves run.
 #include <QtTest>
 
 #include "ai/choose.h"
@@ -53,7 +54,9 @@ void TestNoAlloc::decisionsDoNotAllocate() {
       const long before = allocations.load();
       const int square =
           ChooseMove(board, colour, level, weights, withHints ? &sink : nullptr, rnd);
+      const MoveValues values = ValueMoves(board, colour, level, weights);
       counted += allocations.load() - before;
+      sink.sum += static_cast<long>(values.choices % 7);
       ++decisions;
       if (square == NoMove) {
         ++passes;

@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 #include "runcli.h"
 
 namespace {

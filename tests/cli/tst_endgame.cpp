@@ -1,6 +1,6 @@
 // ranvel-cli solve, review and show --svg run as separate processes: the
-// exact results they print, the structure of the report on a game whose
-// losing move is known, the board picture as XML, and their errors.
+// exact results they print, the report written on a game whose losing move
+// is known, the board picture as XML, and their errors.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -41,8 +41,7 @@ class TestEndgameCli : public QObject {
   void solveFinishedAndPassing_data();
   void solveFinishedAndPassing();
   void solveText();
-  void reviewMarksTheLosingMove();
-  void reviewPicturesEveryTurn();
+  void reviewReport();
   void svgIsWellFormed();
   void outputToNull();
   void badInput_data();
@@ -123,12 +122,18 @@ void TestEndgameCli::solveText() {
   QVERIFY2(r.out.contains("\n 6   ○    ○    ○    ○    ○    ●   +6*  -4\n"), r.out.data());
 }
 
-// The report of kLostGame with exact results from 12 empty squares: one
-// picture per turn, exact results from turn 49, and h4 the only move marked.
-void TestEndgameCli::reviewMarksTheLosingMove() {
+// The written report, end to end (the review's data is checked as data in
+// tests/review): one board picture per turn; kLostGame's losing move marked
+// with its loss, the best move named and ringed on that turn's board only,
+// the exact results of the judged turns, both charts, every level's row and
+// the result; a pass's entry and no endgame chart for a game never judged;
+// a game from a .log file named by its file and told to be unfinished.
+void TestEndgameCli::reviewReport() {
   const QString out = dir_.filePath("lost.html");
   const Run r = RunCli({"review", kLostGame, "-o", out, "--exact", "12"});
   QCOMPARE(r.status, 0);
+  QCOMPARE(r.out, out.toUtf8() + ": 60 turns, exact results from turn 49, moves that gave away "
+                                 "discs: 1\n");
   QFile f(out);
   QVERIFY(f.open(QIODevice::ReadOnly));
   const QString html = QString::fromUtf8(f.readAll());
@@ -141,45 +146,34 @@ void TestEndgameCli::reviewMarksTheLosingMove() {
   QVERIFY(entry.contains("53 手目: ● 黒 h4"));
   QVERIFY(entry.contains("この手で 10 石損: 最善は g6"));
   QVERIFY(entry.contains("着手前 +6 → 着手後 -4"));
-  // The best move is ringed on that turn's board, and only there.
   QCOMPARE(html.count("stroke=\"#0000ff\""), 1);
   QVERIFY(entry.contains("stroke=\"#0000ff\""));
-  // Exact results start at turn 49 (12 empty squares) and none before.
-  QVERIFY(!html.mid(0, html.indexOf("id=\"turn49\"")).contains("着手前"));
   QCOMPARE(html.count("着手前"), 12);
   QCOMPARE(html.count("class=\"chart\""), 2);
   QCOMPARE(html.count("<tr><td>名人</td>"), 60);
   QVERIFY(html.contains("結果: ● 黒 30 − ○ 白 34、白の勝ち"));
-}
 
-// A pass gets its own entry and picture; the report of a game that ended
-// early has no exact part when no position came within the limit.
-void TestEndgameCli::reviewPicturesEveryTurn() {
-  const QString out = dir_.filePath("pass.html");
-  QCOMPARE(RunCli({"review", kPassGame, "-o", out}).status, 0);
-  QFile f(out);
-  QVERIFY(f.open(QIODevice::ReadOnly));
-  const QString html = QString::fromUtf8(f.readAll());
-  QCOMPARE(html.count(QRegularExpression("<svg [^>]*class=\"board\"")), 17);
-  QVERIFY(html.contains("15 手目: ● 黒 パス"));
-  QCOMPARE(html.count("class=\"chart\""), 1);
-  QVERIFY(!html.contains("着手前"));
+  const QString passReport = dir_.filePath("pass.html");
+  QCOMPARE(RunCli({"review", kPassGame, "-o", passReport}).status, 0);
+  QFile p(passReport);
+  QVERIFY(p.open(QIODevice::ReadOnly));
+  const QString pass = QString::fromUtf8(p.readAll());
+  QVERIFY(pass.contains("15 手目: ● 黒 パス"));
+  QVERIFY(pass.contains("打てる場所がないのでパス。"));
+  QCOMPARE(pass.count("class=\"chart\""), 1);
+  QVERIFY(!pass.contains("着手前"));
 
-  // An unfinished game saved as a .log: its 40 turns, named by the file; it
-  // stops as 20 squares are left empty, so no turn gets an exact result.
   const Run log = RunCli({"convert", QString(kLostGame).left(80), "--to", "log"});
   QCOMPARE(log.status, 0);
   const QString logPath = WriteFile(dir_.filePath("unfinished.log"), log.out);
   QVERIFY(!logPath.isEmpty());
   const QString logReport = dir_.filePath("unfinished.html");
   QCOMPARE(RunCli({"review", logPath, "-o", logReport}).status, 0);
-  QFile r(logReport);
-  QVERIFY(r.open(QIODevice::ReadOnly));
-  const QString fromLog = QString::fromUtf8(r.readAll());
-  QCOMPARE(fromLog.count(QRegularExpression("<svg [^>]*class=\"board\"")), 40);
-  QVERIFY(fromLog.contains("対局: " + logPath));
+  QFile u(logReport);
+  QVERIFY(u.open(QIODevice::ReadOnly));
+  const QString fromLog = QString::fromUtf8(u.readAll());
+  QVERIFY(fromLog.contains("対局: " + logPath + "、40 手"));
   QVERIFY(fromLog.contains("対局は途中です (黒の番)"));
-  QCOMPARE(fromLog.count("着手前"), 0);
 }
 
 // The picture of show --svg parses as XML: an svg root in the SVG namespace,

@@ -18,8 +18,8 @@
 #include "fakeview.h"
 #include "game/files.h"
 #include "game/game.h"
-#include "game/gamelog.h"
 #include "memoryfiles.h"
+#include "play/gamelog.h"
 
 namespace {
 // What a saved and reloaded game must reproduce.

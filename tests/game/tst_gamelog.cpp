@@ -2,7 +2,7 @@
 #include <QtTest/QtTest>
 
 #include "brokenlogs.h"
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 
 class TestGameLog : public QObject {
   Q_OBJECT

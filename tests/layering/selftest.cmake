@@ -18,10 +18,13 @@ foreach(expected
     "cli/planted.cpp: cli/ may use Qt Core only, not <QWidget>"
     "cli/planted.cpp: cli/ may not include ui/Unit1.h"
     "widgets/planted.cpp: widgets/ may not include game/game.h"
-    "7 include(s) against the layering")
+    "play/planted.cpp: play/ may not include game/ports.h"
+    "play/planted.cpp: play/ is plain C++ and may not include <QtCore/QString>"
+    "review/planted.h: review/ may not include cli/review.h"
+    "10 include(s) against the layering")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing from the check's report: ${expected}\n${out}")
   endif()
 endforeach()
-message(STATUS "the check names all seven planted offences")
+message(STATUS "the check names all ten planted offences")

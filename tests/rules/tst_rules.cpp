@@ -466,13 +466,10 @@ int DiscCount(const int board[64], int colour) {
 
 }  // namespace
 
-// Random games from the opening (fixed seed). At every position every square
-// is checked for both colours against the reference; the chosen move is
-// recorded into History and played from its record as playback does, which
-// must give the board PlayOnCopy gives, with Scores kept by f + 1 and -f.
 // RecordMove steps MoveNumber on, writes the record as CountFlips does while
 // recording, and leaves ActiveColor as it found it (0 for the computer's
-// choice, the user's colour for a click); RecordPass writes count 0.
+// choice, the user's colour for a click); RecordPass writes count 0, which
+// ApplyRecord and TakeBackRecord leave the board and scores alone for.
 void TestRules::recordMoveAndPass() {
   static GameState g;
   for (int active : {0, Black}) {
@@ -489,7 +486,19 @@ void TestRules::recordMoveAndPass() {
     RecordPass(g);
     QCOMPARE(g.MoveNumber, 6);
     QCOMPARE(g.History[6][0], 0);
+    int board[64];
+    std::copy(g.Board, g.Board + 64, board);
+    const int white = g.Scores[White], black = g.Scores[Black];
+    ApplyRecord(g, White);
+    TakeBackRecord(g, White);
+    QCOMPARE(g.MoveNumber, 5);
+    QVERIFY(std::equal(board, board + 64, g.Board));
+    QCOMPARE(g.Scores[White], white);
+    QCOMPARE(g.Scores[Black], black);
   }
+  g.MoveNumber = 0;  // nothing to take back
+  TakeBackRecord(g, Black);
+  QCOMPARE(g.MoveNumber, 0);
   g.MoveNumber = MaxMoveNumber;  // a pass beyond History writes nothing
   RecordPass(g);
   QCOMPARE(g.MoveNumber, HistorySize);
@@ -530,6 +539,11 @@ void TestRules::gameOver() {
   QCOMPARE(IsGameOver(g), over);
 }
 
+// Random games from the opening (fixed seed). At every position every square
+// is checked for both colours against the reference; the chosen move is
+// recorded into History and played from its record by ApplyRecord, which
+// must give the board PlayOnCopy gives, with Scores kept by f + 1 and -f;
+// TakeBackRecord must give back the position before it.
 void TestRules::randomPlayAgreesWithReference() {
   std::mt19937 rng(1234567);
   static GameState g;
@@ -567,20 +581,34 @@ void TestRules::randomPlayAgreesWithReference() {
         int expected[64];
         PlayOnCopy(g.Board, colour, square, expected);
 
+        int before[64];
+        std::copy(g.Board, g.Board + 64, before);
+        const int scores[3] = {0, g.Scores[White], g.Scores[Black]};
+
         g.ActiveColor = colour;
         const int f = CountFlips(g, square, g.Board, colour);
         g.ActiveColor = 0;
         const MoveRecord& record = g.History[g.MoveNumber];
         QCOMPARE(record[0], f + 1);
         QCOMPARE(record[f + 1], square);
-        for (int i = 1; i <= record[0]; ++i) g.Board[record[i]] = colour;
-        g.Scores[colour] += f + 1;
-        g.Scores[Opponent(colour)] -= f;
+        ApplyRecord(g, colour);
 
         QVERIFY(std::equal(expected, expected + 64, g.Board));
         QCOMPARE(g.Scores[White], DiscCount(g.Board, White));
         QCOMPARE(g.Scores[Black], DiscCount(g.Board, Black));
         QCOMPARE(g.Scores[White] + g.Scores[Black], 64 - DiscCount(g.Board, Empty));
+
+        // Taking the turn back gives the position before it; played again,
+        // the same record gives the same position.
+        const int number = g.MoveNumber;
+        TakeBackRecord(g, colour);
+        QCOMPARE(g.MoveNumber, number - 1);
+        QVERIFY(std::equal(before, before + 64, g.Board));
+        QCOMPARE(g.Scores[White], scores[White]);
+        QCOMPARE(g.Scores[Black], scores[Black]);
+        g.MoveNumber = number;
+        ApplyRecord(g, colour);
+        QVERIFY(std::equal(expected, expected + 64, g.Board));
       }
       colour = Opponent(colour);
     }

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "xsession.h"

@@ -24,7 +24,7 @@
 #include <memory>
 
 #include "findcontrol.h"
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 #include "recordingpacer.h"
 #include "rules/moves.h"
 #include "ui/Controls.h"

@@ -25,7 +25,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "game/gamelog.h"
+#include "play/gamelog.h"
 #include "rules/moves.h"
 #include "soundcheck.h"
 #include "ui/ClickPlayer.h"

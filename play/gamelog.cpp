@@ -1,4 +1,4 @@
-#include "gamelog.h"
+#include "play/gamelog.h"
 
 #include <cctype>
 #include <climits>
@@ -148,10 +148,7 @@ std::string Replay(GameLog& log) {
     if (flips + 1 != count) return MoveName(k) + "の返す石の数が規則と合いません。";
     for (int j = 1; j < count; ++j)
       if (g->History[k][j] != record[j]) return MoveName(k) + "の返す石が規則と合いません。";
-    g->Board[placed] = mover;
-    for (int j = 1; j < count; ++j) g->Board[record[j]] = mover;
-    g->Scores[mover] += count;
-    g->Scores[Opponent(mover)] -= count - 1;
+    ApplyRecord(*g, mover);
   }
   // A game in progress is saved on the user's turn, and take-back relies on
   // the colours of the last two records. A finished game ends with whoever

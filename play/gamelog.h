@@ -61,4 +61,3 @@ std::string FormatGameLog(int humanColor, const MoveRecord history[], int moveNu
 // Records after a position where the game was already over are accepted: the
 // game itself writes them when a loaded log is played on.
 GameLogResult ParseGameLog(const std::string& text);
-

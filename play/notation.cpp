@@ -1,8 +1,8 @@
-#include "notation.h"
+#include "play/notation.h"
 
+#include <algorithm>
 #include <cctype>
 
-#include "errors.h"
 #include "rules/moves.h"
 
 std::string SquareName(int square) {
@@ -22,7 +22,7 @@ std::string Quoted(const std::string& token) {
 
 }  // namespace
 
-void PlayTranscript(const std::string& transcript, Playthrough& game) {
+std::string PlayTranscript(const std::string& transcript, Playthrough& game) {
   game.Reset();
   int side = Black;  // whose turn it is
   int number = 0;    // squares (and explicit passes) read so far
@@ -42,27 +42,28 @@ void PlayTranscript(const std::string& transcript, Playthrough& game) {
     const bool isPass = token == "pa";
     if (!isPass) {
       if (token.size() < 2)
-        FailInput(where + " is incomplete: a square is a letter a-h and a digit 1-8");
+        return where + " is incomplete: a square is a letter a-h and a digit 1-8";
       if (token[0] < 'a' || token[0] > 'h' || token[1] < '1' || token[1] > '8')
-        FailInput(where + " is not a square a1-h8 (or \"pa\" for a pass)");
+        return where + " is not a square a1-h8 (or \"pa\" for a pass)";
     }
     const GameState& st = game.State();
-    if (game.Records() >= MaxMoveNumber) FailInput(where + ": the game has too many turns");
+    if (game.Records() >= MaxMoveNumber) return where + ": the game has too many turns";
     if (!HasLegalMove(st.Board, side)) {
-      if (!HasLegalMove(st.Board, Opponent(side))) FailInput(where + ": the game is already over");
+      if (!HasLegalMove(st.Board, Opponent(side))) return where + ": the game is already over";
       game.Pass(side);  // the pass that the transcript leaves out, or "pa"
       side = Opponent(side);
       if (isPass) continue;
     } else if (isPass) {
-      FailInput(where + ": " + ColourName(side) + " has a legal move and cannot pass");
+      return where + ": " + ColourName(side) + " has a legal move and cannot pass";
     }
     const int square = (token[1] - '1') * 8 + (token[0] - 'a');
-    if (game.Records() >= MaxMoveNumber) FailInput(where + ": the game has too many turns");
+    if (game.Records() >= MaxMoveNumber) return where + ": the game has too many turns";
     if (!IsLegalMove(st.Board, side, square))
-      FailInput(where + " is not a legal move for " + ColourName(side));
+      return where + " is not a legal move for " + ColourName(side);
     game.Move(side, square);
     side = Opponent(side);
   }
+  return {};
 }
 
 std::optional<std::string> TranscriptOf(const Playthrough& game, std::string* reason) {

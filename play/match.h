@@ -1,4 +1,4 @@
-// Levels playing each other: whole games with no view, seeded tie-breaking.
+// Levels playing each other: whole games with no window, seeded tie-breaking.
 #pragma once
 
 #include <cstdint>

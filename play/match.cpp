@@ -1,6 +1,6 @@
-#include "match.h"
+#include "play/match.h"
 
-#include "playthrough.h"
+#include "play/playthrough.h"
 #include "rules/history.h"
 
 std::uint64_t GameSeed(std::uint64_t seed, int index) {

@@ -1,44 +1,47 @@
-// A game played or replayed without a window: the game's own recording and
-// playback (Game::PlayRecord) driven with a view that draws nothing, so the
-// records, the board and the log lines are exactly those of the game window.
+// A game played or replayed without a window: each turn is recorded into
+// History and applied to the board by the rules' own functions, with the log
+// line the game window shows for it, so the records, the board and the log
+// are exactly those of the game window.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "game/gamelog.h"
+#include "play/gamelog.h"
+#include "rules/board.h"
 
 class Playthrough {
  public:
   // keepLog: collect the log lines (a match leaves it off).
   explicit Playthrough(bool keepLog = true);
-  ~Playthrough();
-  Playthrough(const Playthrough&) = delete;
-  Playthrough& operator=(const Playthrough&) = delete;
 
-  // Back to the opening position with no records.
+  // Back to the opening position with no records and no log lines.
   void Reset();
   // Records and plays colour's move on square. Precondition: legal, and
   // Records() < MaxMoveNumber.
   void Move(int colour, int square);
   // Records and plays a pass of colour. Precondition: Records() < MaxMoveNumber.
   void Pass(int colour);
-  // Replays a checked game log record by record, as the game's loader does.
+  // Replays a checked game log record by record from the opening position,
+  // as the game's loader does.
   void Load(const GameLog& log);
 
-  const GameState& State() const;
-  int Records() const { return State().MoveNumber; }
+  const GameState& State() const { return *state_; }
+  int Records() const { return state_->MoveNumber; }
   // Colour that made record k, 1 <= k <= Records().
   int MoverOf(int k) const { return movers_[k - 1]; }
   // The game window's log list: one line per record.
-  const std::vector<std::string>& LogLines() const;
+  const std::vector<std::string>& LogLines() const { return lines_; }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // Applies History[MoveNumber], made by colour, and logs it.
+  void Play(int colour);
+
+  std::unique_ptr<GameState> state_;  // on the heap: History alone is 64 KiB
   std::vector<int> movers_;
+  std::vector<std::string> lines_;
+  bool keepLog_;
 };
 
 // What follows the records of a game.

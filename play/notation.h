@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "playthrough.h"
+#include "play/playthrough.h"
 
 // "d3" for square 19.
 std::string SquareName(int square);
@@ -17,8 +17,10 @@ std::string ColourName(int colour);
 // Plays transcript into game from the opening position. Either case; white
 // space between squares is ignored. A side without a legal move passes
 // automatically; "pa" is accepted as that pass and refused while the side can
-// move. Throws CliError (bad input) naming the move and what is wrong.
-void PlayTranscript(const std::string& transcript, Playthrough& game);
+// move. Returns "" when every move was played, else a message naming the
+// first move that could not be and what is wrong with it (game then holds
+// the moves before it).
+[[nodiscard]] std::string PlayTranscript(const std::string& transcript, Playthrough& game);
 
 // The transcript of game's records, passes left out, in lower case. Empty
 // optional and a reason when the records can't be written that way: a pass

@@ -1,0 +1,91 @@
+// A whole game looked at turn by turn, for any front end: what each level
+// would have chosen and how it valued every legal square, the exact judge's
+// result of the endgame and of each move in it, the moves that gave discs
+// away with the best move instead, the turns that changed who wins, and both
+// sides' number of legal moves.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ai/choose.h"
+#include "play/playthrough.h"
+
+struct ReviewOptions {
+  // The judge works on every position with at most this many empty squares
+  // (its time grows steeply with them: up to about 24 is practical).
+  int exactEmpties = 20;
+  // The weights of level 2 (64 entries); null: the built-in table.
+  const int* weights = nullptr;
+  // The judge's result of every legal move of a judged position, not only of
+  // its best moves (each other move then needs a search of its own).
+  bool exactValueOfEveryMove = true;
+  // The colour to move when the game has no records yet.
+  int firstMover = Black;
+};
+
+// One turn (one record) of the game.
+struct TurnReview {
+  int mover = 0;
+  int square = -1;       // the placed square; -1 for a pass
+  int before[64] = {};   // the board before the turn
+  int after[64] = {};    // and after it
+  int mobility[3] = {};  // legal moves of White [1] and Black [2] before the turn
+  // Each level's values and choices for the mover before the turn; all empty
+  // when the mover had no legal move.
+  MoveValues levels[LevelCount];
+
+  // The rest only when exact: the judge judged the position before the turn.
+  bool exact = false;
+  // Exact results under perfect play of both sides from then on, as Black's
+  // discs minus White's at the end (empty squares counted for the winner).
+  int valueBefore = 0;
+  int valueAfter = 0;
+  std::uint64_t moves = 0;  // the mover's legal squares (bit = square)
+  std::uint64_t best = 0;   // those that keep valueBefore
+  // The mover's exact result (own discs minus the opponent's) after each
+  // square of valued: every legal square with exactValueOfEveryMove, else
+  // the best ones.
+  std::uint64_t valued = 0;
+  int moveValue[64] = {};
+  // Discs the turn gave away against best play, from the mover's side (0 for
+  // a best move); a turn with loss > 0 is a losing move.
+  int loss = 0;
+  // The turn changed the exact outcome (a win, a draw or a loss for Black).
+  bool turningPoint = false;
+};
+
+struct GameReview {
+  std::vector<TurnReview> turns;  // turns[k - 1] is record k
+  // Index of the first judged turn; turns.size() when none is judged.
+  int firstExact = 0;
+  // The position after the last turn.
+  int board[64] = {};
+  int scores[3] = {};    // discs of White [1] and Black [2]
+  int mobility[3] = {};  // legal moves of White [1] and Black [2]
+  Outlook outlook;
+  // Its exact result (Black minus White), when it has at most exactEmpties
+  // empty squares (always so when any turn is judged); the score of a
+  // finished game.
+  bool finalExact = false;
+  int finalValue = 0;
+
+  // The number of losing moves.
+  int Losses() const;
+  // Indices of the turns that changed the exact outcome, in order.
+  std::vector<int> TurningPoints() const;
+};
+
+// Called after each step of a review with the steps done so far and their
+// total (a step is one turn's level values, the final position, or one
+// judged turn); returning false stops the review.
+using ReviewProgress = std::function<bool(int done, int total)>;
+
+// Reviews the records of game from the opening position. Returns nothing
+// when progress stopped it; a judgement that has started finishes first.
+// Safe to run on a thread of its own: it reads game and options only, and
+// keeps its judge to itself.
+std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOptions& options,
+                                     const ReviewProgress& progress = {});

@@ -1,0 +1,215 @@
+// A whole game's review data: the exact results over the endgame with the
+// losing move of a game whose mistake is known, perfect play's own
+// consistency across the turns, the levels' views and both sides' mobility
+// turn by turn, passes, and a review's progress and cancelling.
+#include <QtTest/QtTest>
+
+#include "ai/weights.h"
+#include "play/notation.h"
+#include "review/review.h"
+#include "rules/moves.h"
+
+namespace {
+
+// Black and White play perfectly from 12 empty squares on, except Black's h4
+// at turn 53, which turns a win by 6 into a loss by 4: best was g6. The game
+// ends 30-34 on a full board.
+const char* const kLostGame =
+    "c4c3c2d6f6f3d7b4b3d8f4f5b5d3e2a4a5f1a3f7e3d2c5b6e6a6g4a2g2f2a7c7g5d1g7h1e7a8b1h5b7b2a1g8f8c1g1"
+    "c6h8b8c8e8h4g3e1g6h2h3h6h7";
+// Black passes at turn 15; the game ends after 17 turns with 44 empty
+// squares, Black 4 and White 16.
+const char* const kPassGame = "e6f6d3d6f5d2d7d8c2g4g6f4d1h7b1b3";
+
+constexpr int g6 = 46, h4 = 31;
+
+std::uint64_t Bit(int square) { return std::uint64_t{1} << square; }
+
+GameReview Review(const char* transcript, const ReviewOptions& options) {
+  Playthrough game;
+  const std::string fault = PlayTranscript(transcript, game);
+  if (!fault.empty()) qFatal("%s", fault.c_str());
+  const std::optional<GameReview> review = ReviewGame(game, options);
+  if (!review) qFatal("a review without progress was stopped");
+  return *review;
+}
+
+}  // namespace
+
+class TestReview : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void losingMove();
+  void perfectPlayAgrees();
+  void levelsAndMobility();
+  void noRecords();
+  void progressAndCancel();
+};
+
+// The known mistake: judged from turn 49 (12 empty squares) on, h4 at turn 53
+// is the one losing move and the one turning point, and the judge values
+// each legal square of that turn.
+void TestReview::losingMove() {
+  ReviewOptions options;
+  options.exactEmpties = 12;
+  const GameReview r = Review(kLostGame, options);
+  QCOMPARE(int(r.turns.size()), 60);
+  QCOMPARE(r.firstExact, 48);
+  for (int k = 0; k < 60; ++k) QCOMPARE(r.turns[k].exact, k >= 48);
+  QCOMPARE(r.Losses(), 1);
+  QCOMPARE(r.TurningPoints(), std::vector<int>{52});
+  const TurnReview& t = r.turns[52];
+  QCOMPARE(t.mover, int(Black));
+  QCOMPARE(t.square, h4);
+  QCOMPARE(t.valueBefore, 6);
+  QCOMPARE(t.valueAfter, -4);
+  QCOMPARE(t.loss, 10);
+  QVERIFY(t.turningPoint);
+  QCOMPARE(t.best, Bit(g6));
+  QCOMPARE(t.valued, t.moves);
+  QVERIFY(t.moves & Bit(h4));
+  QCOMPARE(t.moveValue[g6], 6);
+  QCOMPARE(t.moveValue[h4], -4);
+  QVERIFY(r.finalExact);
+  QCOMPARE(r.finalValue, -4);
+  QVERIFY(r.outlook.over);
+  QCOMPARE(r.scores[Black], 30);
+  QCOMPARE(r.scores[White], 34);
+
+  // Without every move's value the verdicts are the same; only the best
+  // moves are valued.
+  options.exactValueOfEveryMove = false;
+  const GameReview quick = Review(kLostGame, options);
+  for (int k = 48; k < 60; ++k) {
+    const TurnReview &a = r.turns[k], &b = quick.turns[k];
+    QCOMPARE(b.valueBefore, a.valueBefore);
+    QCOMPARE(b.loss, a.loss);
+    QCOMPARE(b.best, a.best);
+    QCOMPARE(b.valued, b.best);
+    for (int s = 0; s < 64; ++s)
+      if ((b.best >> s) & 1) QCOMPARE(b.moveValue[s], a.moveValue[s]);
+  }
+}
+
+// Each judged turn's verdicts against the next position's, judged apart: a
+// move keeps the result exactly when it is one of the best, its own value is
+// the result after it, no move does better than the best, and a turning
+// point is a turn after which another side wins.
+void TestReview::perfectPlayAgrees() {
+  ReviewOptions options;
+  options.exactEmpties = 14;
+  const GameReview r = Review(kLostGame, options);
+  QCOMPARE(r.firstExact, 46);
+  for (int k = r.firstExact; k < 60; ++k) {
+    const TurnReview& t = r.turns[k];
+    const int sign = t.mover == Black ? 1 : -1;
+    QCOMPARE(t.valueAfter, k + 1 < 60 ? r.turns[k + 1].valueBefore : r.finalValue);
+    QVERIFY(t.loss >= 0);
+    QCOMPARE(t.loss == 0, t.square < 0 || ((t.best >> t.square) & 1) != 0);
+    QVERIFY(t.best != 0 && (t.best & ~t.moves) == 0);
+    for (int s = 0; s < 64; ++s) {
+      if (!((t.moves >> s) & 1)) continue;
+      QVERIFY(t.moveValue[s] <= sign * t.valueBefore);
+      QCOMPARE(t.moveValue[s] == sign * t.valueBefore, ((t.best >> s) & 1) != 0);
+    }
+    QCOMPARE(t.moveValue[t.square], sign * t.valueAfter);
+    QCOMPARE(t.turningPoint,
+             (t.valueBefore > 0) - (t.valueBefore < 0) != (t.valueAfter > 0) - (t.valueAfter < 0));
+  }
+}
+
+// Every turn's levels see the position before it with the mover's colour and
+// the table given; a pass has no views; mobility counts both sides; nothing
+// is judged when no position comes within the limit.
+void TestReview::levelsAndMobility() {
+  int weights[64];
+  for (int s = 0; s < 64; ++s) weights[s] = s % 5 - 2;
+  ReviewOptions options;
+  options.weights = weights;
+  const GameReview r = Review(kPassGame, options);
+  QCOMPARE(int(r.turns.size()), 17);
+  int differs = 0;
+  for (const TurnReview& t : r.turns) {
+    for (int level = 0; level < LevelCount; ++level) {
+      const MoveValues v = ValueMoves(t.before, t.mover, level, weights);
+      QCOMPARE(t.levels[level].shown, v.shown);
+      QCOMPARE(t.levels[level].choices, v.choices);
+      for (int s = 0; s < 64; ++s) QCOMPARE(t.levels[level].value[s], v.value[s]);
+    }
+    differs += ValueMoves(t.before, t.mover, 2, DefaultWeights).choices != t.levels[2].choices;
+    int legal[3] = {};
+    for (int s = 0; s < 64; ++s)
+      for (int c : {White, Black}) legal[c] += IsLegalMove(t.before, c, s);
+    QCOMPARE(t.mobility[White], legal[White]);
+    QCOMPARE(t.mobility[Black], legal[Black]);
+    QVERIFY(!t.exact);
+  }
+  QVERIFY(differs > 0);
+
+  const TurnReview& first = r.turns[0];
+  QCOMPARE(first.mobility[Black], 4);
+  QCOMPARE(first.levels[3].shown, Bit(19) | Bit(26) | Bit(37) | Bit(44));
+  QCOMPARE(first.levels[3].value[19], 3LL);
+  QCOMPARE(first.square, 44);  // e6
+  int e6[64];
+  std::copy(first.before, first.before + 64, e6);
+  e6[44] = e6[36] = Black;
+  QVERIFY(std::equal(e6, e6 + 64, first.after));
+  QVERIFY(std::equal(first.after, first.after + 64, r.turns[1].before));
+
+  const TurnReview& pass = r.turns[14];
+  QCOMPARE(pass.mover, int(Black));
+  QCOMPARE(pass.square, -1);
+  QCOMPARE(pass.mobility[Black], 0);
+  for (const MoveValues& v : pass.levels) QCOMPARE(v.shown | v.choices, std::uint64_t{0});
+  QVERIFY(std::equal(pass.before, pass.before + 64, pass.after));
+
+  QCOMPARE(r.firstExact, 17);
+  QVERIFY(!r.finalExact);
+  QCOMPARE(r.Losses(), 0);
+  QVERIFY(r.outlook.over);
+  QCOMPARE(r.scores[Black], 4);
+  QCOMPARE(r.scores[White], 16);
+  QCOMPARE(r.mobility[Black] + r.mobility[White], 0);
+}
+
+// A game without records: only the opening position, to be played by the
+// colour given.
+void TestReview::noRecords() {
+  Playthrough game;
+  ReviewOptions options;
+  std::optional<GameReview> r = ReviewGame(game, options);
+  QVERIFY(r && r->turns.empty());
+  QCOMPARE(r->mobility[Black], 4);
+  QCOMPARE(r->outlook.toMove, int(Black));
+  options.firstMover = White;
+  r = ReviewGame(game, options);
+  QCOMPARE(r->outlook.toMove, int(White));
+}
+
+// Progress counts one step per turn, one for the final position and one per
+// judged turn; a false answer stops the review at once.
+void TestReview::progressAndCancel() {
+  Playthrough game;
+  QCOMPARE(PlayTranscript(kLostGame, game), std::string());
+  ReviewOptions options;
+  options.exactEmpties = 12;
+  for (int stopAt : {0, 5, 61, 73}) {
+    QList<int> done;
+    QList<int> totals;
+    const std::optional<GameReview> r = ReviewGame(game, options, [&](int d, int total) {
+      done << d;
+      totals << total;
+      return d != stopAt;
+    });
+    QCOMPARE(r.has_value(), stopAt == 0);
+    const int steps = stopAt == 0 ? 73 : stopAt;
+    QCOMPARE(done.size(), steps);
+    for (int i = 0; i < steps; ++i) QCOMPARE(done[i], i + 1);
+    QCOMPARE(totals, QList<int>(steps, 73));
+  }
+}
+
+QTEST_APPLESS_MAIN(TestReview)
+#include "tst_review.moc"
