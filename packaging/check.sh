@@ -4,6 +4,10 @@
 # 1. desktop-file-validate and appstreamcli validate on the entry and the
 #    metadata;
 # 2. CPack builds ranvel_<version>_<arch>.deb in the build folder;
+#    its copyright file is in Debian's machine-readable form with the terms
+#    of LICENSE; its manual page of ranvel-cli renders without a warning and
+#    has a subsection for every command of `ranvel-cli --help` naming every
+#    option of that command's help;
 # 3. as root only (it changes the system): apt-get installs the package;
 #    the installed game starts under a private X server with a private
 #    PulseAudio null sink, so it must open /usr/bin/Sok.wav to show its main
@@ -25,6 +29,48 @@ rm -f "$BUILD"/ranvel_*.deb
 deb=$(ls "$BUILD"/ranvel_*.deb)
 echo "$deb"
 dpkg-deb -f "$deb" Depends
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== copyright file and manual page in the package"
+dpkg-deb -x "$deb" "$work/deb"
+copyright="$work/deb/usr/share/doc/ranvel/copyright"
+page="$work/deb/usr/share/man/man1/ranvel-cli.1.gz"
+for f in "$copyright" "$page"; do
+  [ -f "$f" ] || { echo "the package lacks ${f#"$work/deb"}" >&2; exit 1; }
+done
+holder=$(sed -n 's/^Copyright (c) //p' LICENSE)
+if [ "$(head -1 "$copyright")" != "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+   ! grep -qx 'Files: \*' "$copyright" || ! grep -qxF "Copyright: $holder" "$copyright" ||
+   ! grep -qx 'License: Expat' "$copyright"; then
+  echo "$copyright is not a machine-readable copyright file of the MIT licence for $holder:" >&2
+  cat "$copyright" >&2
+  exit 1
+fi
+# The terms: one space before each line, " ." for an empty one.
+if ! diff <(sed '1,/^License: Expat$/d; s/^ \.$//; s/^ //' "$copyright") \
+          <(sed '1,/^Copyright (c)/d' LICENSE | sed '1{/^$/d}') >&2; then
+  echo "the terms in the copyright file are not those of LICENSE" >&2
+  exit 1
+fi
+command -v man >/dev/null || { echo "reading the manual page needs man (Debian package man-db)" >&2; exit 1; }
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err"
+if [ -s "$work/man.err" ]; then
+  echo "the manual page of ranvel-cli renders with warnings:" >&2
+  cat "$work/man.err" >&2
+  exit 1
+fi
+cli="$BUILD/cli/ranvel-cli"
+for command in $("$cli" --help | sed -n '/^Commands:$/,/^$/s/^  \([a-z]*\) .*/\1/p'); do
+  # The subsection: from its heading to the next heading.
+  sed -n "/^   $command\$/,/^ \{0,3\}[^ ]/p" "$work/man.txt" | sed '$d' >"$work/section.txt"
+  [ -s "$work/section.txt" ] || { echo "the manual page has no subsection $command" >&2; exit 1; }
+  for option in $("$cli" "$command" --help | grep -oE -- '(^|[ [])--?[a-z][a-z-]*' | tr -d ' [' | sort -u); do
+    grep -qF -- "$option" "$work/section.txt" ||
+      { echo "the manual page's subsection $command does not name $option" >&2; exit 1; }
+  done
+done
+echo "copyright: MIT for $holder; manual page: $(wc -l <"$work/man.txt") lines, every command and option"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the install test is left out"
@@ -35,7 +81,6 @@ if dpkg-query -W -f='${Status}' ranvel 2>/dev/null | grep -q 'installed'; then
   exit 1
 fi
 
-work=$(mktemp -d)
 xvfb_pid=
 pulse_pid=
 game_pid=
@@ -56,12 +101,15 @@ DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
 dpkg -L ranvel >"$work/files"
 for f in /usr/bin/ranvel /usr/bin/Sok.wav /usr/bin/ranvel-cli /usr/share/applications/org.ranvel.Ranvel.desktop \
          /usr/share/metainfo/org.ranvel.Ranvel.metainfo.xml \
-         /usr/share/icons/hicolor/48x48/apps/org.ranvel.Ranvel.png; do
+         /usr/share/icons/hicolor/48x48/apps/org.ranvel.Ranvel.png \
+         /usr/share/doc/ranvel/copyright /usr/share/man/man1/ranvel-cli.1.gz; do
   grep -qx "$f" "$work/files" || { echo "the package lacks $f" >&2; exit 1; }
   [ -f "$f" ] || { echo "$f was not installed" >&2; exit 1; }
 done
 desktop-file-validate /usr/share/applications/org.ranvel.Ranvel.desktop
 [ "$(/usr/bin/ranvel-cli perft 3)" = 56 ] || { echo "the installed ranvel-cli doesn't count moves" >&2; exit 1; }
+[ "$(man -w ranvel-cli)" = /usr/share/man/man1/ranvel-cli.1.gz ] ||
+  { echo "man ranvel-cli does not find the installed page" >&2; exit 1; }
 
 echo "== the installed game starts and opens /usr/bin/Sok.wav"
 mkdir -m 700 "$work/runtime"
