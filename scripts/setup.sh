@@ -13,7 +13,7 @@ PACKAGES=(
   libbenchmark-dev libx11-dev
   chromium
   clang-14 libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file man-db
   chromium
 )
 
