@@ -1,9 +1,11 @@
-// Move playback: applying and taking back the records of History with their
-// log lines, discs and scores.
+// Move playback: the records of History applied and taken back (by the rules'
+// ApplyRecord and TakeBackRecord), told to the view with their log lines,
+// discs and scores.
 #include <string>
 
-#include "game.h"
+#include "game/game.h"
 #include "play/logline.h"
+#include "rules/history.h"
 
 void Game::AddLogLine(int colour, const std::string& text) {
   view_.LogLineAdded(LogLine(st.MoveNumber, colour, text));
@@ -12,22 +14,15 @@ void Game::AddLogLine(int colour, const std::string& text) {
 void Game::PlayRecord(int colour) {
   const MoveRecord& record = st.History[st.MoveNumber];
   const int count = record[0];
+  ApplyRecord(st, colour);
   if (count < 1) {
     AddLogLine(colour, "パス");
     return;
   }
   const int placed = record[count];
-  st.Board[placed] = colour;
   AddLogLine(colour, PlacementText(placed));  // the line comes before any disc
   view_.DiscPlaced(placed, colour, colour == st.HumanColor ? Mover::User : Mover::Computer);
-  // Each turned disc is set and shown before the next one is touched.
-  for (int i = 1; i < count; ++i) {
-    const int s = record[i];
-    st.Board[s] = colour;
-    view_.DiscTurned(s, colour);
-  }
-  st.Scores[colour] += count;
-  st.Scores[Opponent(colour)] -= count - 1;
+  for (int i = 1; i < count; ++i) view_.DiscTurned(record[i], colour);
   view_.ScoresChanged(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
 }
 
@@ -46,21 +41,15 @@ void Game::ReplayLog(const GameLog& log) {
 
 void Game::UndoRecord(int colour) {
   if (st.MoveNumber <= 0) return;
-  const MoveRecord& record = st.History[st.MoveNumber];
+  const int number = st.MoveNumber;
+  const MoveRecord& record = st.History[number];
   const int count = record[0];
+  TakeBackRecord(st, colour);
   if (count > 0) {
-    const int placed = record[count];
-    st.Board[placed] = Empty;
-    view_.DiscTakenBack(placed);
-    for (int i = 1; i < count; ++i) {
-      const int s = record[i];
-      st.Board[s] = Opponent(colour);
-      view_.DiscTurnedBack(s, Opponent(colour));
-    }
-    st.Scores[Opponent(colour)] += count - 1;
-    st.Scores[colour] -= count;
+    view_.DiscTakenBack(record[count]);
+    for (int i = 1; i < count; ++i) view_.DiscTurnedBack(record[i], Opponent(colour));
     view_.ScoresChanged(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
   }
-  AddLogLine(colour, "戻す");  // with the record's own number, passes included
-  st.MoveNumber -= 1;
+  // The line carries the record's own number, passes included.
+  view_.LogLineAdded(LogLine(number, colour, "戻す"));
 }
