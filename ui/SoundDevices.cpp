@@ -1,10 +1,7 @@
 #include "ui/SoundDevices.h"
 
-#include <errno.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <future>
 
 #include "ui/PulseLibrary.h"
 
@@ -26,10 +23,10 @@ void OnSink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   if (info) ++q->sinks;
 }
 
-// The child process of StartSoundOutputQuery(), or 0.
-pid_t queryProcess = 0;
+// The answer of StartSoundOutputQuery() until HasSoundOutput() takes it.
+std::future<bool> pending;
 
-// Asks the sound server in this process.
+// Asks the sound server on the calling thread, waiting at most timeoutMs.
 bool AskSoundServer(int timeoutMs) {
   PulseLibrary pa;
   if (!pa.Open()) return false;
@@ -73,22 +70,10 @@ bool AskSoundServer(int timeoutMs) {
 }  // namespace
 
 void StartSoundOutputQuery(int timeoutMs) {
-  if (queryProcess > 0) return;
-  const pid_t pid = fork();
-  if (pid == 0) _exit(AskSoundServer(timeoutMs) ? 0 : 1);
-  if (pid > 0) queryProcess = pid;
+  if (!pending.valid()) pending = std::async(std::launch::async, AskSoundServer, timeoutMs);
 }
 
 bool HasSoundOutput(int timeoutMs) {
-  if (queryProcess <= 0) return AskSoundServer(timeoutMs);
-  int status = 0;
-  pid_t done;
-  do {
-    done = waitpid(queryProcess, &status, 0);
-  } while (done < 0 && errno == EINTR);
-  const bool started = done == queryProcess;
-  queryProcess = 0;
-  // A child lost (reaped by someone else): ask here instead.
-  if (!started) return AskSoundServer(timeoutMs);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (pending.valid()) return pending.get();
+  return AskSoundServer(timeoutMs);
 }

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -329,6 +330,10 @@ class TestSound : public QObject {
     QTemporaryDir dir;
     const QString exe = dir.path() + QStringLiteral("/ranvel");
     QVERIFY(QFile::copy(QStringLiteral(RANVEL_EXECUTABLE), exe));
+    // The program's media library, built beside it, goes with it.
+    const QString media = QStringLiteral("/libranvel_media.so");
+    QVERIFY(QFile::copy(QFileInfo(QStringLiteral(RANVEL_EXECUTABLE)).path() + media,
+                        dir.path() + media));
     const QString sok = dir.path() + QStringLiteral("/Sok.wav");
     if (soundFile == QLatin1String("good"))
       QVERIFY(
