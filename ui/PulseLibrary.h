@@ -1,8 +1,8 @@
 // PulseAudio's client libraries, opened at run time instead of linked: they
-// bring a dozen codec libraries with them, and loading them all is work the
-// program start need not wait for. The sound-device query opens them on its
-// own thread (SoundDevices.h), the click's output thread at its first click.
-// A machine without them runs the game silently.
+// bring a dozen codec libraries with them, which the window doesn't need to
+// show, and a machine without them runs the game silently. The sound-device
+// query opens them (SoundDevices.h), after the first paint unless "Sok.wav"
+// can't be used; the click's output thread at its first click.
 #pragma once
 
 #include <pulse/pulseaudio.h>

@@ -1,7 +1,6 @@
 #include "ui/SoundDevices.h"
 
 #include <chrono>
-#include <future>
 
 #include "ui/PulseLibrary.h"
 
@@ -23,11 +22,9 @@ void OnSink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   if (info) ++q->sinks;
 }
 
-// The answer of StartSoundOutputQuery() until HasSoundOutput() takes it.
-std::future<bool> pending;
+}  // namespace
 
-// Asks the sound server on the calling thread, waiting at most timeoutMs.
-bool AskSoundServer(int timeoutMs) {
+bool HasSoundOutput(int timeoutMs) {
   PulseLibrary pa;
   if (!pa.Open()) return false;
   pa_mainloop* loop = pa->mainloop_new();
@@ -67,13 +64,3 @@ bool AskSoundServer(int timeoutMs) {
   return !q.failed && q.done && q.sinks > 0;
 }
 
-}  // namespace
-
-void StartSoundOutputQuery(int timeoutMs) {
-  if (!pending.valid()) pending = std::async(std::launch::async, AskSoundServer, timeoutMs);
-}
-
-bool HasSoundOutput(int timeoutMs) {
-  if (pending.valid()) return pending.get();
-  return AskSoundServer(timeoutMs);
-}

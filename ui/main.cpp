@@ -11,7 +11,6 @@
 #include <new>
 
 #include "ui/FontPreload.h"
-#include "ui/SoundDevices.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -21,9 +20,6 @@ int main(int argc, char** argv) {
   // A save past the file-size limit must fail with a message (EFBIG), not
   // end the program and lose the game in progress.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The sound server is asked beside the toolkit's start; the main window
-  // takes the answer when it sets up its sound.
-  StartSoundOutputQuery();
   // The layout is in pixels. On a dense screen it is enlarged by the
   // desktop's scale rounded to a whole number (150 % and 200 % give 2), so
   // that every pixel of the layout becomes a square of whole pixels; a

@@ -160,6 +160,8 @@ class TestSound : public QObject {
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Sound is set up after the first paint; "sound" takes no input before.
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<TMediaPlayer*>()->isOpen(), 10000);
     Game& game = form.game();
     auto* board = form.findChild<QWidget*>(QStringLiteral("Image1"));
     // Clicks the first legal square of the user.
