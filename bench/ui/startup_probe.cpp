@@ -4,14 +4,16 @@
 //
 //   startup_probe <runs> <label> <title> <program> [<label> <title> <program>]...
 //
-// Runs the programs in turn, <runs> times each, on the X display in DISPLAY
-// (an Xvfb without a window manager); each round starts with the next
-// program, so that none always runs right after the same other one. A
-// window counts as painted when a top-level window with the given title is
+// Runs the programs in <runs> rounds on the X display in DISPLAY (an Xvfb
+// without a window manager), each program once a round, in an order
+// shuffled anew each round from a fixed seed: a start can depend on what
+// the program before left behind (a sound server still closing its
+// streams), so no program may always follow the same other one. A window
+// counts as painted when a top-level window with the given title is
 // viewable and its client pixel at (2, 258) shows the window colour teal
 // (0, 128, 128). The last program is the yardstick. Prints every run, the
 // medians, each program's ratios to the yardstick and, with three or more,
-// each program's ratios to the first.
+// the first program's ratios to each of the others.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -24,6 +26,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,10 +132,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(IgnoreXErrors);
+  std::mt19937 random(1);
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), size_t{0});
   for (int i = 0; i < runs; ++i) {
     std::vector<Result> results(count);
-    for (size_t k = 0; k < count; ++k) {
-      const size_t p = (static_cast<size_t>(i) + k) % count;
+    std::shuffle(order.begin(), order.end(), random);
+    for (const size_t p : order) {
       if (!RunOnce(d, programs[p].title, programs[p].path, results[p])) {
         std::fprintf(stderr, "run %d: %s never showed its window\n", i + 1, programs[p].label);
         return 1;
