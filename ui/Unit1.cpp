@@ -493,6 +493,9 @@ void TForm1::StartSound() {
   if (!HasSoundOutput()) return;
   CheckBox2->setEnabled(true);
   CheckBox2->setChecked(true);
+  // Shown at once: loading the media system below holds this thread for a
+  // while, up to seconds on a busy machine.
+  CheckBox2->repaint();
   QFile wave(QStringLiteral(":/WAVE1"));
   wave.open(QIODevice::ReadOnly);
   clickPlayer_ = std::make_unique<ClickPlayer>(wave.readAll());
