@@ -36,6 +36,9 @@ cleanup() {
 trap cleanup EXIT
 
 start_private_xvfb "$work"
+# A runtime folder of its own, as a desktop session has one.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 echo "load before: $(uptime)"
 
 echo "== without a sound device"
