@@ -63,4 +63,3 @@ bool HasSoundOutput(int timeoutMs) {
   pa->mainloop_free(loop);
   return !q.failed && q.done && q.sinks > 0;
 }
-

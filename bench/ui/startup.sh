@@ -8,9 +8,9 @@
 #
 # Measures twice: without a sound device (no sound server) and with one (a
 # PulseAudio daemon with a null sink, started here and stopped by its pid).
-# With an other build folder (an older version, say), its ranvel runs in
-# turn with this one's and the bare window, run by run, so that both see
-# the same load; the ratios then include this build's against the other's.
+# With an other build folder (an older version, say), its ranvel runs in the
+# same rounds as this one's and the bare window, so that both see the same
+# load; the ratios then include this build's against the other's.
 set -euo pipefail
 . "$(dirname "$0")/../private_session.sh"
 BUILD="${1:-build}"

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
   }
   const int runs = std::atoi(argv[1]);
   std::vector<Program> programs;
-  for (int i = 2; i + 2 < argc; i += 3) programs.push_back({argv[i], argv[i + 1], argv[i + 2], {}, {}});
+  for (int i = 2; i + 2 < argc; i += 3)
+    programs.push_back({argv[i], argv[i + 1], argv[i + 2], {}, {}});
   const size_t count = programs.size();
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
