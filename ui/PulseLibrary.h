@@ -1,8 +1,8 @@
 // PulseAudio's client libraries, opened at run time instead of linked: they
 // bring a dozen codec libraries with them, which the window doesn't need to
-// show, and they are built never to be unloaded. The sound-device query opens
-// them in a child process (SoundDevices.h); the click's output thread opens
-// them at its first click.
+// show, and a machine without them runs the game silently. The sound-device
+// query opens them (SoundDevices.h), after the first paint unless "Sok.wav"
+// can't be used; the click's output thread at its first click.
 #pragma once
 
 #include <pulse/pulseaudio.h>

@@ -1,9 +1,5 @@
 #include "ui/SoundDevices.h"
 
-#include <errno.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "ui/PulseLibrary.h"
@@ -26,11 +22,9 @@ void OnSink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   if (info) ++q->sinks;
 }
 
-// The child process of StartSoundOutputQuery(), or 0.
-pid_t queryProcess = 0;
+}  // namespace
 
-// Asks the sound server in this process.
-bool AskSoundServer(int timeoutMs) {
+bool HasSoundOutput(int timeoutMs) {
   PulseLibrary pa;
   if (!pa.Open()) return false;
   pa_mainloop* loop = pa->mainloop_new();
@@ -68,27 +62,4 @@ bool AskSoundServer(int timeoutMs) {
   }
   pa->mainloop_free(loop);
   return !q.failed && q.done && q.sinks > 0;
-}
-
-}  // namespace
-
-void StartSoundOutputQuery(int timeoutMs) {
-  if (queryProcess > 0) return;
-  const pid_t pid = fork();
-  if (pid == 0) _exit(AskSoundServer(timeoutMs) ? 0 : 1);
-  if (pid > 0) queryProcess = pid;
-}
-
-bool HasSoundOutput(int timeoutMs) {
-  if (queryProcess <= 0) return AskSoundServer(timeoutMs);
-  int status = 0;
-  pid_t done;
-  do {
-    done = waitpid(queryProcess, &status, 0);
-  } while (done < 0 && errno == EINTR);
-  const bool started = done == queryProcess;
-  queryProcess = 0;
-  // A child lost (reaped by someone else): ask here instead.
-  if (!started) return AskSoundServer(timeoutMs);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

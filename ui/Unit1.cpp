@@ -462,23 +462,22 @@ void TForm1::FillLevelList() {
 }
 
 void TForm1::SetUpSound() {
-  if (!HasSoundOutput()) {
-    // No device: no clicks, and the player stays closed with its buttons
-    // inactive.
-    CheckBox2->setEnabled(false);
+  // Until the sound server has been asked, the window is that of a machine
+  // without a device: no clicks, "sound" unchecked and greyed, the player
+  // closed with its buttons inactive. Asking loads the sound server's
+  // client libraries, which the window need not wait for: it is done after
+  // the first paint, unless the answer decides the start-up itself.
+  CheckBox2->setEnabled(false);
+  // The failures of "Sok.wav" that really happen (no file, no right to read
+  // it, not a wave file) are found here at the cost of 12 bytes read. With
+  // a device they end the start-up before the window shows; without one
+  // the game runs silently.
+  const QString problem = WaveFileProblem(SoundFilePath());
+  if (!problem.isEmpty()) {
+    if (HasSoundOutput()) throw std::runtime_error(problem.toStdString());
     return;
   }
-  CheckBox2->setChecked(true);
-  MediaPlayer1->setFileName(SoundFilePath());
-  // The failures that really happen (no file, no right to read it, not a
-  // wave file) are found here at the cost of 12 bytes read; loading the
-  // media system waits until the window has been painted once.
-  const QString problem = WaveFileProblem(SoundFilePath());
-  if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
-  playerPending_ = true;
-  QFile wave(QStringLiteral(":/WAVE1"));
-  wave.open(QIODevice::ReadOnly);
-  clickPlayer_ = std::make_unique<ClickPlayer>(wave.readAll());
+  soundPending_ = true;
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
@@ -487,13 +486,23 @@ void TForm1::paintEvent(QPaintEvent* event) {
     painted_ = true;
     QTimer::singleShot(0, this, &TForm1::firstPainted);
   }
-  if (playerPending_) {
-    playerPending_ = false;
-    QTimer::singleShot(0, this, &TForm1::OpenPlayer);
+  if (soundPending_) {
+    soundPending_ = false;
+    QTimer::singleShot(0, this, &TForm1::StartSound);
   }
 }
 
-void TForm1::OpenPlayer() {
+void TForm1::StartSound() {
+  if (!HasSoundOutput()) return;
+  CheckBox2->setEnabled(true);
+  CheckBox2->setChecked(true);
+  // Shown at once: loading the media system below holds this thread for a
+  // while, up to seconds on a busy machine.
+  CheckBox2->repaint();
+  QFile wave(QStringLiteral(":/WAVE1"));
+  wave.open(QIODevice::ReadOnly);
+  clickPlayer_ = std::make_unique<ClickPlayer>(wave.readAll());
+  MediaPlayer1->setFileName(SoundFilePath());
   try {
     MediaPlayer1->Open();
   } catch (const std::runtime_error& e) {

@@ -57,10 +57,10 @@ class TForm1 : public QWidget, private GameView {
   // wait instead of the real ones; it must outlive the window. Throws
   // std::runtime_error, with a Japanese message naming the file and the
   // cause, when a sound device exists and "Sok.wav" beside the program is
-  // missing, unreadable or no wave file. The media player bar opens the
-  // file once the window has been painted; if the media system refuses it
-  // then, the window closes with the same message and the event loop ends
-  // with status 1.
+  // missing, unreadable or no wave file. Otherwise whether a device exists
+  // is asked once the window has been painted, and the media player bar
+  // opens the file then; if the media system refuses it, the window closes
+  // with the same message and the event loop ends with status 1.
   explicit TForm1(Pacer* pacer = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -169,7 +169,9 @@ class TForm1 : public QWidget, private GameView {
   void FillLevelList();
   void SetUpSound();
   void SetUpBoardCanvas();
-  void OpenPlayer();  // the media player bar, after the first paint
+  // After the first paint: asks whether a sound output exists and, with
+  // one, switches the clicks on and opens the media player bar.
+  void StartSound();
 
   void ArrangeStacking();
   void SetTabOrder();
@@ -199,7 +201,7 @@ class TForm1 : public QWidget, private GameView {
 
   std::unique_ptr<ClickPlayer> clickPlayer_;  // only with a sound device
   bool painted_ = false;                      // the first paint has happened
-  bool playerPending_ = false;                // the bar opens at the first paint
+  bool soundPending_ = false;                 // StartSound() at the first paint
   bool cursorOverridden_ = false;             // an override cursor of ours is on the stack
 
   // Controls, by the names of the window's layout.

@@ -11,8 +11,6 @@
 #include <new>
 
 #include "ui/FontPreload.h"
-#include "ui/HugePageHeap.h"
-#include "ui/SoundDevices.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -22,9 +20,6 @@ int main(int argc, char** argv) {
   // A save past the file-size limit must fail with a message (EFBIG), not
   // end the program and lose the game in progress.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Before the first thread: the sound server is asked in a child process.
-  StartSoundOutputQuery();
-  BackHeapWithHugePage();  // after the fork
   // The layout is in pixels. On a dense screen it is enlarged by the
   // desktop's scale rounded to a whole number (150 % and 200 % give 2), so
   // that every pixel of the layout becomes a square of whole pixels; a

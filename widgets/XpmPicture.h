@@ -3,8 +3,6 @@
 
 #include <QImage>
 
-// The picture of an XPM array, as ARGB32 premultiplied. The form the
-// program's own pictures are written in (one character per pixel, each
-// colour "#RRGGBB" or "None") is read here directly, at a small part of the
-// cost of the toolkit's general reader; any other form goes to that reader.
+// The picture of an XPM array, read by the toolkit's XPM reader, as ARGB32
+// premultiplied (the form the board's canvas and the icons are drawn from).
 QImage XpmPicture(const char* const* xpm);

@@ -1,13 +1,19 @@
-// Measures, for two programs side by side, the time from exec to the first
-// painted main window and the program's resident memory at that moment.
+// Measures, for two or more programs side by side, the time from exec to
+// the first painted main window and the program's resident memory at that
+// moment.
 //
-//   startup_probe <runs> <title A> <program A> <title B> <program B>
+//   startup_probe <runs> <label> <title> <program> [<label> <title> <program>]...
 //
-// Runs A and B alternately, <runs> times each, on the X display in DISPLAY
-// (an Xvfb without a window manager). A window counts as painted when a
-// top-level window with the given title is viewable and its client pixel at
-// (2, 258) shows the window colour teal (0, 128, 128). Prints every run, the
-// medians, and the ratios A / B.
+// Runs the programs in <runs> rounds on the X display in DISPLAY (an Xvfb
+// without a window manager), each program once a round, in an order
+// shuffled anew each round from a fixed seed: a start can depend on what
+// the program before left behind (a sound server still closing its
+// streams), so no program may always follow the same other one. A window
+// counts as painted when a top-level window with the given title is
+// viewable and its client pixel at (2, 258) shows the window colour teal
+// (0, 128, 128). The last program is the yardstick. Prints every run, the
+// medians, each program's ratios to the yardstick and, with three or more,
+// the first program's ratios to each of the others.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -20,6 +26,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,42 +105,66 @@ T Median(std::vector<T> v) {
   return v[v.size() / 2];
 }
 
+struct Program {
+  const char* label;
+  const char* title;
+  const char* path;
+  std::vector<double> ms;
+  std::vector<long> rssKiB;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
+  if (argc < 8 || (argc - 2) % 3 != 0) {
     std::fprintf(stderr,
-                 "usage: startup_probe <runs> <title A> <program A> <title B> <program B>\n");
+                 "usage: startup_probe <runs> <label> <title> <program> "
+                 "<label> <title> <program> [...]\n");
     return 2;
   }
   const int runs = std::atoi(argv[1]);
+  std::vector<Program> programs;
+  for (int i = 2; i + 2 < argc; i += 3)
+    programs.push_back({argv[i], argv[i + 1], argv[i + 2], {}, {}});
+  const size_t count = programs.size();
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "cannot open the X display\n");
     return 1;
   }
   XSetErrorHandler(IgnoreXErrors);
-  std::vector<double> msA, msB;
-  std::vector<long> rssA, rssB;
+  std::mt19937 random(1);
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), size_t{0});
   for (int i = 0; i < runs; ++i) {
-    Result a{}, b{};
-    if (!RunOnce(d, argv[2], argv[3], a) || !RunOnce(d, argv[4], argv[5], b)) {
-      std::fprintf(stderr, "run %d: a window never showed\n", i + 1);
-      return 1;
+    std::vector<Result> results(count);
+    std::shuffle(order.begin(), order.end(), random);
+    for (const size_t p : order) {
+      if (!RunOnce(d, programs[p].title, programs[p].path, results[p])) {
+        std::fprintf(stderr, "run %d: %s never showed its window\n", i + 1, programs[p].label);
+        return 1;
+      }
     }
-    std::printf("run %2d: %-8s %7.1f ms %7ld KiB   %-8s %7.1f ms %7ld KiB\n", i + 1, argv[2], a.ms,
-                a.rssKiB, argv[4], b.ms, b.rssKiB);
-    msA.push_back(a.ms);
-    msB.push_back(b.ms);
-    rssA.push_back(a.rssKiB);
-    rssB.push_back(b.rssKiB);
+    std::printf("run %2d:", i + 1);
+    for (size_t p = 0; p < count; ++p) {
+      std::printf("   %-8s %7.1f ms %7ld KiB", programs[p].label, results[p].ms, results[p].rssKiB);
+      programs[p].ms.push_back(results[p].ms);
+      programs[p].rssKiB.push_back(results[p].rssKiB);
+    }
+    std::printf("\n");
   }
-  const double tA = Median(msA), tB = Median(msB);
-  const long mA = Median(rssA), mB = Median(rssB);
-  std::printf("median: %s %.1f ms, %ld KiB; %s %.1f ms, %ld KiB\n", argv[2], tA, mA, argv[4], tB,
-              mB);
-  std::printf("ratio %s/%s: time %.2fx, memory %.2fx\n", argv[2], argv[4], tA / tB,
-              static_cast<double>(mA) / static_cast<double>(mB));
+  std::printf("median:");
+  for (const Program& p : programs)
+    std::printf("   %s %.1f ms, %ld KiB", p.label, Median(p.ms), Median(p.rssKiB));
+  std::printf("\n");
+  const auto ratios = [](const Program& a, const Program& b) {
+    std::printf("ratio %s/%s: time %.2fx, memory %.2fx\n", a.label, b.label,
+                Median(a.ms) / Median(b.ms),
+                static_cast<double>(Median(a.rssKiB)) / static_cast<double>(Median(b.rssKiB)));
+  };
+  for (size_t p = 0; p + 1 < count; ++p) ratios(programs[p], programs.back());
+  if (count >= 3)
+    for (size_t p = 1; p + 1 < count; ++p) ratios(programs[0], programs[p]);
   XCloseDisplay(d);
   return 0;
 }

@@ -854,55 +854,6 @@ class TestMainWindow : public QObject {
     QCOMPARE(ranvel.exitCode(), 0);
 #endif
   }
-
-  // The program's heap of its first moments lies on a huge page, where the
-  // system grants them on request.
-  void programHeapOnHugePage() {
-#if !defined(RANVEL_EXECUTABLE) || defined(__SANITIZE_ADDRESS__)
-    QSKIP("no ranvel program with the system's allocator in this tree");
-#else
-    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (!setting.open(QIODevice::ReadOnly) || setting.readAll().contains("[never]"))
-      QSKIP("the system gives no huge pages");
-    // A huge page asked for may still be refused when memory is fragmented;
-    // the system counts each refusal.
-    const auto refusals = [] {
-      QFile vmstat(QStringLiteral("/proc/vmstat"));
-      if (!vmstat.open(QIODevice::ReadOnly)) return -1L;
-      for (const QByteArray& line : vmstat.readAll().split('\n'))
-        if (line.startsWith("thp_fault_fallback "))
-          return line.mid(19).trimmed().toLong();
-      return -1L;
-    };
-    const long refusedBefore = refusals();
-    XSession x;
-    QVERIFY(x.Start());
-    QProcess ranvel;
-    StartProgram(x, ranvel);
-    QVERIFY(ranvel.waitForStarted());
-    QCOMPARE(x.WaitForWindows(QStringLiteral("Ranvel"), 15000).size(), 1);
-    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(ranvel.processId()));
-    QVERIFY(smaps.open(QIODevice::ReadOnly));
-    long hugeKiB = 0;
-    bool inHeap = false;
-    for (const QByteArray& line : smaps.readAll().split('\n')) {
-      if (line.isEmpty()) continue;
-      // A mapping's first line starts with its address in lower-case hex
-      // and ends with its name; the lines of its figures start with a
-      // capital ("Rss:", "AnonHugePages:").
-      const char first = line.at(0);
-      if ((first >= '0' && first <= '9') || (first >= 'a' && first <= 'f'))
-        inHeap = line.endsWith("[heap]");
-      else if (inHeap && line.startsWith("AnonHugePages:"))
-        hugeKiB += line.mid(14).trimmed().split(' ').first().toLong();
-    }
-    ranvel.terminate();
-    QVERIFY(ranvel.waitForFinished(10000));
-    if (hugeKiB == 0 && refusals() != refusedBefore)
-      QSKIP("the system refused a huge page meanwhile");
-    QVERIFY2(hugeKiB >= 2048, qPrintable(QStringLiteral("%1 KiB on huge pages").arg(hugeKiB)));
-#endif
-  }
 };
 
 QTEST_MAIN(TestMainWindow)

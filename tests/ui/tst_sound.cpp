@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -159,6 +160,8 @@ class TestSound : public QObject {
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Sound is set up after the first paint; "sound" takes no input before.
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<TMediaPlayer*>()->isOpen(), 10000);
     Game& game = form.game();
     auto* board = form.findChild<QWidget*>(QStringLiteral("Image1"));
     // Clicks the first legal square of the user.
@@ -329,6 +332,10 @@ class TestSound : public QObject {
     QTemporaryDir dir;
     const QString exe = dir.path() + QStringLiteral("/ranvel");
     QVERIFY(QFile::copy(QStringLiteral(RANVEL_EXECUTABLE), exe));
+    // The program's media library, built beside it, goes with it.
+    const QString media = QStringLiteral("/libranvel_media.so");
+    QVERIFY(QFile::copy(QFileInfo(QStringLiteral(RANVEL_EXECUTABLE)).path() + media,
+                        dir.path() + media));
     const QString sok = dir.path() + QStringLiteral("/Sok.wav");
     if (soundFile == QLatin1String("good"))
       QVERIFY(
