@@ -157,6 +157,12 @@ void Game::Pass() {
 
 void Game::TakeBack() {
   if (st.ActiveColor != st.HumanColor) return;
+  // A take-back removes a pair of turns, the computer's and the user's before
+  // it. With fewer than two records there is no such pair: at the user's
+  // first turn nothing is on the board yet, and when the computer opened the
+  // game (the user plays White) taking back its move alone would hand the
+  // first move of the game to White.
+  if (st.MoveNumber < 2) return;
   UndoRecord(st.ComputerColor);
   UndoRecord(st.HumanColor);
   if (hints_) {

@@ -72,7 +72,9 @@ class Game {
   void ComputerTurn();
   // The user passes; refused with a message while the user has a move.
   void Pass();
-  // Takes back the computer's last turn and the user's turn before it.
+  // Takes back the computer's last turn and the user's turn before it;
+  // nothing while fewer than two records stand (the computer's opening move
+  // is never taken back).
   void TakeBack();
   // The user ends the program.
   void Quit();

@@ -325,23 +325,30 @@ void TestGame::takeBackAtFirstTurn() {
 }
 
 void TestGame::takeBackOfComputerOpening() {
+  // The user plays White and the computer has opened: 待った must not undo
+  // Black's opening move, or White would make the game's first move.
   Start(Answer::No);
   QCOMPARE(g->st.MoveNumber, 1);
+  int opened[64];
+  std::copy(g->st.Board, g->st.Board + 64, opened);
+  const size_t lines = v->log.size();
+  v->calls.clear();
   g->TakeBack();
-  QCOMPARE(g->st.MoveNumber, 0);
-  QCOMPARE(v->log.back(), std::string("1 : ● 戻す"));
+  QVERIFY(v->calls.empty());
+  QCOMPARE(v->log.size(), lines);
+  QCOMPARE(g->st.MoveNumber, 1);
   QCOMPARE(g->st.ActiveColor, White);
-  int opening[64];
-  SetOpeningBoard(opening);
-  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opening));
-  CheckViewMatchesBoard();
-  // The user (White) now moves from the opening position: record 1 is White's.
-  g->Play(20);
-  QCOMPARE(g->st.History[1][2], 20);
-  QVERIFY(std::find(v->log.begin(), v->log.end(), "1 : ○ 3 の E") != v->log.end());
-  QVERIFY(QString::fromStdString(v->log.back()).startsWith("2 : ● "));
-  QCOMPARE(g->st.MoveNumber, 2);
-  QCOMPARE(g->st.ActiveColor, White);
+  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
+  // One pair later the take-back stops at the computer's opening move again.
+  std::mt19937 user(5);
+  PlayUserTurns(*g, *v, user, 1);
+  QCOMPARE(g->st.MoveNumber, 3);
+  g->TakeBack();
+  QCOMPARE(g->st.MoveNumber, 1);
+  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
+  g->TakeBack();
+  QCOMPARE(g->st.MoveNumber, 1);
+  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
   CheckViewMatchesBoard();
 }
 

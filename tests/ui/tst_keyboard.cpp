@@ -206,6 +206,23 @@ class TestKeyboard : public QObject {
     if (hints) QVERIFY(captions.contains(QStringLiteral("得点を表示します")));
   }
 
+  // Playing White, 待った straight after the computer's opening move keeps
+  // that move: the board, the log and the turn stay as they are.
+  void takeBackKeepsTheComputersOpening() {
+    firstMove = false;
+    pressShortcut(Qt::Key_S);
+    QCOMPARE(game().st.HumanColor, White);
+    QCOMPARE(game().st.MoveNumber, 1);
+    const QStringList log = logLines();
+    int board[64];
+    std::copy(game().st.Board, game().st.Board + 64, board);
+    pressShortcut(Qt::Key_U);
+    QCOMPARE(game().st.MoveNumber, 1);
+    QCOMPARE(logLines(), log);
+    QVERIFY(std::equal(board, board + 64, game().st.Board));
+    QCOMPARE(game().st.ActiveColor, White);
+  }
+
   // Disabled buttons ignore their keys: nothing but 開始 acts while idle,
   // wherever the focus is, the level box (which drops every key) included.
   void shortcutsWhileIdle_data() {
