@@ -173,6 +173,16 @@ void Game::TakeBack() {
 
 void Game::Quit() { view_.QuitRequested(); }
 
+void Game::ResetAsking() {
+  if (GameInProgress() && Ask(Prompt::ResetOverGame) != Answer::Yes) return;
+  NewGame();
+}
+
+void Game::QuitAsking() {
+  if (GameInProgress() && Ask(Prompt::QuitOverGame) != Answer::Yes) return;
+  Quit();
+}
+
 void Game::ShowHints() {
   for (int s = 0; s < 64; ++s)
     if (st.Board[s] == Empty && IsLegalMove(st.Board, st.HumanColor, s))

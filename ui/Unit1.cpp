@@ -128,16 +128,18 @@ static_assert(IndexedBy(kTurnLooks, &TurnLook::state, TurnState::ComputerTurn));
 struct BoxLook {
   MessageKind kind;
   QMessageBox::Icon icon;
-  bool yesNo;  // Yes and No, else OK
+  bool yesNo;       // Yes and No, else OK
+  bool yesDefault;  // Yes is the default button (of Yes and No)
 };
 constexpr BoxLook kBoxLooks[] = {
-    {.kind = MessageKind::Plain, .icon = QMessageBox::NoIcon, .yesNo = false},
-    {.kind = MessageKind::Info, .icon = QMessageBox::Information, .yesNo = false},
-    {.kind = MessageKind::Warning, .icon = QMessageBox::Warning, .yesNo = false},
-    {.kind = MessageKind::Error, .icon = QMessageBox::Critical, .yesNo = false},
-    {.kind = MessageKind::Question, .icon = QMessageBox::NoIcon, .yesNo = true},
+    {.kind = MessageKind::Plain, .icon = QMessageBox::NoIcon, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Info, .icon = QMessageBox::Information, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Warning, .icon = QMessageBox::Warning, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Error, .icon = QMessageBox::Critical, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Question, .icon = QMessageBox::NoIcon, .yesNo = true, .yesDefault = true},
+    {.kind = MessageKind::Caution, .icon = QMessageBox::Warning, .yesNo = true, .yesDefault = false},
 };
-static_assert(IndexedBy(kBoxLooks, &BoxLook::kind, MessageKind::Question));
+static_assert(IndexedBy(kBoxLooks, &BoxLook::kind, MessageKind::Caution));
 
 }  // namespace
 
@@ -410,7 +412,10 @@ void TForm1::CreateControls() {
   connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
   connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
   NameControls(this);
-  AddButtonShortcuts(this);
+  // R and Ctrl+Q are easily pressed by mistake: while a game is in progress
+  // they ask first. The buttons themselves act at once.
+  AddButtonShortcuts(this, {{QStringLiteral("Button4"), [this] { game_.ResetAsking(); }},
+                            {QStringLiteral("Button2"), [this] { game_.QuitAsking(); }}});
 }
 
 void TForm1::ArrangeStacking() {
@@ -768,7 +773,7 @@ Answer TForm1::MessageBox(const std::string& text, const std::string& caption, M
   box.setIcon(look.icon);
   if (look.yesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(look.yesDefault ? QMessageBox::Yes : QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }

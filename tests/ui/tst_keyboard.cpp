@@ -100,6 +100,10 @@ class TestKeyboard : public QObject {
     if (!box || !box->isVisible()) return;
     captions << box->windowTitle();
     const bool question = box->button(QMessageBox::Yes) != nullptr;
+    if (question && discard && box->icon() == QMessageBox::Warning) {
+      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      return;
+    }
     QTest::keyClick(box, question && !firstMove ? Qt::Key_Escape : Qt::Key_Return);
   }
 
@@ -108,11 +112,13 @@ class TestKeyboard : public QObject {
   QTimer answerer;
   QStringList captions;
   bool firstMove = true;
+  bool discard = false;  // answer Yes to the questions before a game is discarded
 
  private slots:
   void init() {
     captions.clear();
     firstMove = true;
+    discard = false;
     form = std::make_unique<TForm1>(&pacer);
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -221,6 +227,32 @@ class TestKeyboard : public QObject {
     QCOMPARE(logLines(), log);
     QVERIFY(std::equal(board, board + 64, game().st.Board));
     QCOMPARE(game().st.ActiveColor, White);
+  }
+
+  // R and Ctrl+Q during a game ask first, and Enter keeps the game; the
+  // buttons themselves act at once.
+  void keysAskBeforeEndingAGame() {
+    pressShortcut(Qt::Key_S);
+    game().Play(19);
+    QCOMPARE(game().st.MoveNumber, 2);
+    const QStringList log = logLines();
+    captions.clear();
+    pressShortcut(Qt::Key_R);
+    pressShortcut(Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(captions, (QStringList{QStringLiteral("リセット"), QStringLiteral("終了")}));
+    QCOMPARE(game().st.MoveNumber, 2);
+    QCOMPARE(logLines(), log);
+    QVERIFY(form->isVisible());
+    discard = true;
+    pressShortcut(Qt::Key_R);
+    QCOMPARE(captions.size(), 3);
+    QCOMPARE(game().st.ActiveColor, 0);
+    QVERIFY(logLines().isEmpty());
+    QVERIFY(child("Button5")->isEnabled());
+    // Idle: Ctrl+Q quits without a question.
+    pressShortcut(Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(captions.size(), 3);
+    QVERIFY(!form->isVisible());
   }
 
   // Disabled buttons ignore their keys: nothing but 開始 acts while idle,
