@@ -522,22 +522,31 @@ void TForm1::DrawCellFrame(int square, Piece picture) {
 }
 
 void TForm1::DrawCell(int square, int colour) {
+  if (Hurried()) {
+    if (colour == Empty || colour == White || colour == Black) {
+      PutPicture(square, colour == White   ? Piece::white
+                         : colour == Black ? Piece::black
+                                           : Piece::green);
+      Image1->update();
+    }
+    return;
+  }
   switch (colour) {
     case Empty:
       PutPicture(square, Piece::green);
       break;
     case White:
       DrawCellFrame(square, Piece::bw);
-      pacer_->Wait(50);
+      Hold(50);
       DrawCellFrame(square, Piece::wb);
-      pacer_->Wait(50);
+      Hold(50);
       DrawCellFrame(square, Piece::white);
       break;
     case Black:
       DrawCellFrame(square, Piece::wb);
-      pacer_->Wait(50);
+      Hold(50);
       DrawCellFrame(square, Piece::bw);
-      pacer_->Wait(50);
+      Hold(50);
       DrawCellFrame(square, Piece::black);
       break;
     default:
@@ -546,6 +555,7 @@ void TForm1::DrawCell(int square, int colour) {
 }
 
 void TForm1::SlidePiece(int square) {
+  if (Hurried()) return;
   const int cell = Image1->cellSize();
   const int tx = Image1->x() + Column(square) * cell;
   const int ty = Image1->y() + Row(square) * cell;
@@ -553,13 +563,58 @@ void TForm1::SlidePiece(int square) {
   // remainder of the division.
   const int dx = (tx - SlideHome.x()) / 20;
   const int dy = (ty - SlideHome.y()) / 20;
-  for (int i = 1; i <= 20; ++i) {
+  for (int i = 1; i <= 20 && !Hurried(); ++i) {
     Image3->move(SlideHome.x() + dx * i, SlideHome.y() + dy * i);
     pacer_->Repaint(Image3);
-    pacer_->Wait(10);
+    Hold(10);
   }
   Image3->move(SlideHome);
   pacer_->Repaint(Image3);
+}
+
+namespace {
+
+// Takes the keys and clicks that reach the application while it is
+// installed: none is delivered, and a key press, a shortcut or a mouse
+// press counts as a request.
+class InputCatcher final : public QObject {
+ public:
+  bool caught = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        caught = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonRelease:
+      case QEvent::Wheel:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+void TForm1::Hold(int ms) {
+  if (Hurried()) return;
+  pacer_->Wait(ms);
+  if (Replaying()) TakeHurryRequest();
+}
+
+void TForm1::TakeHurryRequest() {
+  InputCatcher catcher;
+  QCoreApplication::instance()->installEventFilter(&catcher);
+  QCoreApplication::processEvents();
+  QCoreApplication::instance()->removeEventFilter(&catcher);
+  if (catcher.caught) hurry_ = true;
 }
 
 void TForm1::DrawHintNumber(int square, long long value) {
@@ -649,14 +704,17 @@ void TForm1::ScoresChanged(int user, int computer) {
 }
 
 void TForm1::LogLineAdded(const std::string& line) {
-  // Appending neither scrolls the list nor changes its selection.
+  // The newest line is kept in view; the selection stays as it is.
   LogBox->addItem(QString::fromStdString(line));
+  LogBox->scrollToBottom();
   AnnounceLogLine(LogBox);
 }
 
 void TForm1::LogCleared() { LogBox->clear(); }
 
 void TForm1::TurnChanged(TurnState state) {
+  turnState_ = state;
+  hurry_ = false;
   // The computer's choice that follows its turn's start blocks painting.
   ShowTurnState(state, state == TurnState::ComputerTurn);
 }
@@ -762,6 +820,7 @@ void TForm1::SetCursor(Cursor cursor) {
 }
 
 void TForm1::PlayClick() {
+  if (Hurried()) return;
   if (CheckBox2->isChecked() && clickPlayer_) clickPlayer_->Play();  // restarts a playing click
 }
 
