@@ -30,6 +30,7 @@
 #include "ui/KeyboardPlay.h"
 #include "ui/MediaPlayer.h"
 #include "ui/SoundDevices.h"
+#include "widgets/FocusRing.h"
 #include "ui/WaveFile.h"
 #include "widgets/CellLabel.h"
 #include "widgets/PixelIcon.h"
@@ -412,6 +413,7 @@ void TForm1::CreateControls() {
   connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
   connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
   NameControls(this);
+  ShowButtonFocusPlainly(this);
   // R and Ctrl+Q are easily pressed by mistake: while a game is in progress
   // they ask first. The buttons themselves act at once.
   AddButtonShortcuts(this, {{QStringLiteral("Button4"), [this] { game_.ResetAsking(); }},
@@ -436,10 +438,14 @@ void TForm1::ArrangeStacking() {
 }
 
 void TForm1::SetTabOrder() {
-  QList<QWidget*> order = {LogBox,    Button1,     Button2, Button3,   Button4, CheckBox1,
-                           ComboBox1, boardFocus_, Button5, CheckBox2, BitBtn1};
+  // The order the controls stand in: the level box, the board, the log,
+  // then the right-hand column from the top (help, the two check boxes, the
+  // game buttons 開始, パス, 待った, リセット, 終了), the editor's button
+  // under the board, the animation group and the media player bar.
+  QList<QWidget*> order = {ComboBox1, boardFocus_, LogBox,  BitBtn1, CheckBox2, CheckBox1,
+                           Button5,   Button3,     Button1, Button4, Button2,   Button6,
+                           StartB,    TrackBar1};
   for (int i = 0; i < TMediaPlayer::kButtonCount; ++i) order.append(MediaPlayer1->button(i));
-  order.append({StartB, TrackBar1, Button6});
   for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   for (QWidget* widget : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label5),
                           static_cast<QWidget*>(Image1)})

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QHelpEvent>
 #include <QTableWidget>
@@ -25,6 +26,7 @@
 #include "resources/forms/open_folder.xpm"
 #include "widgets/CellLabel.h"
 #include "widgets/FitNumber.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Fonts.h"
 #include "widgets/PixelIcon.h"
 #include "widgets/XpmPicture.h"
@@ -257,6 +259,11 @@ TForm3::TForm3(Game& game, QWidget* parent)
   setTabOrder(StringGrid1, Button1);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
+  // Escape closes the window, as 閉じる does in the help; the grid keeps
+  // its contents for the next time it is shown.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  ShowButtonFocusPlainly(this);
 
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);

@@ -255,6 +255,34 @@ class TestKeyboard : public QObject {
     QVERIFY(!form->isVisible());
   }
 
+  // During a game Tab walks the game buttons from the top (パス) to the
+  // bottom (終了), and the focused one wears a black ring two pixels wide
+  // inside its edge, which leaves with the focus.
+  void buttonFocusRingAndOrder() {
+    pressShortcut(Qt::Key_S);
+    ReactivateWindow(form.get());
+    child("CheckBox1")->setFocus();
+    QTRY_VERIFY(child("CheckBox1")->hasFocus());
+    auto ring = [](QWidget* button) {
+      const QImage image = button->grab().toImage();
+      const int mid = image.height() / 2;
+      const QColor black(Qt::black);
+      return image.pixelColor(1, mid) == black && image.pixelColor(2, mid) == black &&
+             image.pixelColor(image.width() - 2, mid) == black &&
+             image.pixelColor(image.width() / 2, 1) == black;
+    };
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_Tab);
+      QWidget* focused = QApplication::focusWidget();
+      order << focused->objectName();
+      QVERIFY2(ring(focused), qPrintable(focused->objectName()));
+    }
+    QCOMPARE(order, (QStringList{"Button3", "Button1", "Button4", "Button2"}));
+    press(Qt::Key_Tab);
+    QVERIFY(!ring(child("Button2")));
+  }
+
   // Disabled buttons ignore their keys: nothing but 開始 acts while idle,
   // wherever the focus is, the level box (which drops every key) included.
   void shortcutsWhileIdle_data() {

@@ -441,14 +441,16 @@ class TestMainWindow : public QObject {
   }
 
   void tabOrder() {
-    // The board takes the focus through its focus square, after the level box.
-    const QStringList expected = {"LogBox",    "Button1",   "Button2",    "Button3",  "Button4",
-                                  "CheckBox1", "ComboBox1", "BoardFocus", "Button5",  "CheckBox2",
-                                  "BitBtn1",   "btPlay",    "btPause",    "btStop",   "btNext",
-                                  "btPrev",    "btStep",    "btBack",     "btRecord", "btEject",
-                                  "StartB",    "TrackBar1", "Button6"};
+    // The order the controls stand in: the board takes the focus through its
+    // focus square, after the level box; the game buttons go from the top
+    // (開始) to the bottom (終了).
+    const QStringList expected = {"ComboBox1", "BoardFocus", "LogBox",  "BitBtn1", "CheckBox2",
+                                  "CheckBox1", "Button5",    "Button3", "Button1", "Button4",
+                                  "Button2",   "Button6",    "StartB",  "TrackBar1", "btPlay",
+                                  "btPause",   "btStop",     "btNext",  "btPrev",  "btStep",
+                                  "btBack",    "btRecord",   "btEject"};
     QStringList chain;
-    QWidget* w = child("LogBox");
+    QWidget* w = child("ComboBox1");
     for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
       if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
         chain << w->objectName();
