@@ -933,6 +933,37 @@ class TestMainWindow : public QObject {
     QCOMPARE(shownIcon, icon);
   }
 
+  // The program without a display to show on: one line on the standard
+  // error, and status 1 rather than an abort.
+  void programWithoutADisplay_data() {
+    QTest::addColumn<QString>("display");
+    QTest::newRow("none") << QString();
+    QTest::newRow("no such server") << QStringLiteral(":97");
+  }
+  void programWithoutADisplay() {
+#ifndef RANVEL_EXECUTABLE
+    QSKIP("the ranvel program isn't built in this tree");
+#else
+    QFETCH(QString, display);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+      env.remove(QLatin1String(name));
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("PULSE_SERVER"),
+               QStringLiteral("unix:/nonexistent/ranvel-no-sound-server"));
+    QProcess ranvel;
+    ranvel.setProcessEnvironment(env);
+    ranvel.start(QStringLiteral(RANVEL_EXECUTABLE), {});
+    QVERIFY(ranvel.waitForFinished(20000));
+    QCOMPARE(ranvel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ranvel.exitCode(), 1);
+    const QStringList lines =
+        QString::fromUtf8(ranvel.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(QStringLiteral("画面に接続できません")), qPrintable(lines[0]));
+#endif
+  }
+
   // The program itself: a normal close ends it with status 0.
   void programExitsWithZeroAfterClose() {
 #ifndef RANVEL_EXECUTABLE
