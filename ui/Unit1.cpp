@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/Accessibility.h"
@@ -580,15 +581,19 @@ void TForm1::SlidePiece(int square) {
 
 namespace {
 
-// Takes the keys and clicks that reach the application while it is
+// Takes the keys and clicks that reach the window's widgets while it is
 // installed: none is delivered, and a key press, a shortcut or a mouse
-// press counts as a request.
+// press counts as a request. Other windows (a closing dialog's leftovers)
+// get their events as usual.
 class InputCatcher final : public QObject {
  public:
+  explicit InputCatcher(QWidget* window) : window_(window) {}
   bool caught = false;
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_) return false;
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::ShortcutOverride:
@@ -605,6 +610,9 @@ class InputCatcher final : public QObject {
         return false;
     }
   }
+
+ private:
+  QWidget* window_;
 };
 
 }  // namespace
@@ -616,7 +624,7 @@ void TForm1::Hold(int ms) {
 }
 
 void TForm1::TakeHurryRequest() {
-  InputCatcher catcher;
+  InputCatcher catcher(this);
   QCoreApplication::instance()->installEventFilter(&catcher);
   QCoreApplication::processEvents();
   QCoreApplication::instance()->removeEventFilter(&catcher);
@@ -888,18 +896,42 @@ std::string TForm1::ChooseLogToOpen() {
   return path.toStdString();
 }
 
+void TForm1::KeepInsideScreen(QWidget& window) {
+  QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect available = where ? where->availableGeometry() : QRect();
+  if (available.isEmpty()) return;
+  // A window not yet framed by the window manager: the main window's frame
+  // stands in for its own.
+  const bool framed = window.isVisible() && window.frameGeometry() != window.geometry();
+  const QWidget& model = framed ? window : *this;
+  const QRect outer = model.frameGeometry(), inner = model.geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QRect whole = window.geometry().marginsAdded(frame);
+  QPoint at = whole.topLeft();
+  at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - whole.width())));
+  at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - whole.height())));
+  if (at != whole.topLeft()) window.move(at);  // move() places the frame's corner
+}
+
+void TForm1::ShowInsideScreen(QWidget& window) {
+  KeepInsideScreen(window);
+  window.show();
+  window.raise();
+  window.activateWindow();
+  // The window manager places a new window on its own when it maps it: the
+  // placement it chose is checked once it is known.
+  QTimer::singleShot(250, &window, [this, &window] { KeepInsideScreen(window); });
+}
+
 void TForm1::BitBtn1Click() {
   if (!form2_) return;
-  form2_->show();
-  form2_->raise();
-  form2_->activateWindow();
+  ShowInsideScreen(*form2_);
 }
 
 void TForm1::Button6Click() {
   if (!form3_) return;
-  form3_->show();
-  form3_->raise();
-  form3_->activateWindow();
+  ShowInsideScreen(*form3_);
 }
 
 // --- events ---

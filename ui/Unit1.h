@@ -182,6 +182,11 @@ class TForm1 : public QWidget, private GameView {
   // Moves a box about to be shown beside the board, where it covers none of
   // the squares, inside the screen.
   void PlaceBesideBoard(QWidget& box);
+  // Moves a window about to be shown (frame included) inside the available
+  // part of the screen, as far as it fits; a window already inside stays.
+  void KeepInsideScreen(QWidget& window);
+  // Shows, raises and activates a window inside the screen.
+  void ShowInsideScreen(QWidget& window);
   void DrawCellFrame(int square, Piece picture);
   // A loaded log replays while the turn state is Starting. A key or a click
   // during the replay hurries it: the remaining records are shown at once,
