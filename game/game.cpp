@@ -157,6 +157,12 @@ void Game::Pass() {
 
 void Game::TakeBack() {
   if (st.ActiveColor != st.HumanColor) return;
+  // A take-back removes a pair of turns, the computer's and the user's before
+  // it. With fewer than two records there is no such pair: at the user's
+  // first turn nothing is on the board yet, and when the computer opened the
+  // game (the user plays White) taking back its move alone would hand the
+  // first move of the game to White.
+  if (st.MoveNumber < 2) return;
   UndoRecord(st.ComputerColor);
   UndoRecord(st.HumanColor);
   if (hints_) {
@@ -166,6 +172,16 @@ void Game::TakeBack() {
 }
 
 void Game::Quit() { view_.QuitRequested(); }
+
+void Game::ResetAsking() {
+  if (GameInProgress() && Ask(Prompt::ResetOverGame) != Answer::Yes) return;
+  NewGame();
+}
+
+void Game::QuitAsking() {
+  if (GameInProgress() && Ask(Prompt::QuitOverGame) != Answer::Yes) return;
+  Quit();
+}
 
 void Game::ShowHints() {
   for (int s = 0; s < 64; ++s)

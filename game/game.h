@@ -72,10 +72,20 @@ class Game {
   void ComputerTurn();
   // The user passes; refused with a message while the user has a move.
   void Pass();
-  // Takes back the computer's last turn and the user's turn before it.
+  // Takes back the computer's last turn and the user's turn before it;
+  // nothing while fewer than two records stand (the computer's opening move
+  // is never taken back).
   void TakeBack();
   // The user ends the program.
   void Quit();
+  // The reset and quit of the keyboard, which a slip of a finger can press:
+  // while a game is in progress the user is asked first, and No (the
+  // default answer) keeps the game.
+  void ResetAsking();
+  void QuitAsking();
+  // The user's turn of a game with at least one record: what a reset, a
+  // quit or a loaded log would throw away.
+  bool GameInProgress() const { return UsersTurn() && st.MoveNumber > 0; }
   void ShowHints();
   void HideHints();
   // The pointer moves over the board (square as Play's), or over the
@@ -95,7 +105,8 @@ class Game {
   // Saves the game in progress on the user's turn, or the last finished game
   // while idle after it.
   void SaveLog();
-  // Loads a game and replays it; a game that is already over then ends.
+  // Loads a game and replays it; a game that is already over then ends. A
+  // readable log asks before it replaces a game in progress.
   void LoadLog();
 
  private:

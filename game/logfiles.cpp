@@ -34,6 +34,7 @@ void Game::LoadLog() {
     view_.Ask(Prompt::NotAGameLog, result.error);
     return;
   }
+  if (GameInProgress() && Ask(Prompt::LoadOverGame) != Answer::Yes) return;
   const GameLog& log = result.log;
   finishedLog_.clear();
   NewGame();

@@ -50,6 +50,7 @@ enum class MessageKind {
   Warning,   // OK, warning icon
   Error,     // OK, error icon
   Question,  // Yes (the default) and No, no icon
+  Caution,   // Yes and No (the default), warning icon: Yes loses something
 };
 
 // The button that closed a message box. A question closed any other way
@@ -67,6 +68,9 @@ enum class Prompt {
   LogNotSaved,  // a game log could not be written; detail: the cause
   LogNotRead,   // a game log could not be read; detail: the cause
   NotAGameLog,  // a file is not a game log the game could have written; detail: why
+  ResetOverGame,  // the reset key pressed during a game: discard it?
+  QuitOverGame,   // the quit key pressed during a game: discard it and quit?
+  LoadOverGame,   // a log is about to replace the game in progress
 };
 
 // The words of a message box.

@@ -24,12 +24,17 @@ constexpr Fixed kPrompts[] = {
     {Prompt::LogNotSaved, "ログを保存できませんでした。", "Ranvel", MessageKind::Error},
     {Prompt::LogNotRead, "ログを読み込めませんでした。", "Ranvel", MessageKind::Error},
     {Prompt::NotAGameLog, "正しい対戦ログではありません。", "Ranvel", MessageKind::Error},
+    {Prompt::ResetOverGame, "いまの対局は消えます。リセットしますか？", "リセット",
+     MessageKind::Caution},
+    {Prompt::QuitOverGame, "いまの対局は消えます。終了しますか？", "終了", MessageKind::Caution},
+    {Prompt::LoadOverGame, "いまの対局は消えます。ログを読み込みますか？", "ログのロード",
+     MessageKind::Caution},
 };
 
 constexpr bool InPromptOrder() {
   for (size_t i = 0; i < std::size(kPrompts); ++i)
     if (static_cast<size_t>(kPrompts[i].prompt) != i) return false;
-  return static_cast<size_t>(Prompt::NotAGameLog) == std::size(kPrompts) - 1;
+  return static_cast<size_t>(Prompt::LoadOverGame) == std::size(kPrompts) - 1;
 }
 static_assert(InPromptOrder());
 

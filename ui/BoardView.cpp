@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "rules/board.h"
+#include "widgets/FitNumber.h"
 
 namespace {
 
@@ -77,9 +78,21 @@ void BoardView::DrawHintNumber(int square, long long value) {
   p.setFont(canvasFont_);
   p.setPen(canvasPen_);
   const QFontMetrics metrics = p.fontMetrics();
-  const int x = Column(square) * cell + 11 - metrics.horizontalAdvance(text) / 2;
-  const int y = Row(square) * cell + 6;
-  p.drawText(x, y + metrics.ascent(), text);  // (x, y) is the text's top-left corner
+  if (text.size() <= 4) {
+    // The table's usual values, up to four characters: drawn as they always
+    // were, even where a wide one reaches a pixel or two past the square.
+    const int x = Column(square) * cell + 11 - metrics.horizontalAdvance(text) / 2;
+    const int y = Row(square) * cell + 6;
+    p.drawText(x, y + metrics.ascent(), text);  // (x, y) is the text's top-left corner
+  } else {
+    // Longer values would cover the neighbouring squares: smaller type,
+    // counted in 万 or 億 if need be, centred in the square and kept inside it.
+    const QRect room(Column(square) * cell + 1, Row(square) * cell + 1, cell - 2, cell - 2);
+    const FittedNumber fitted = FitNumber(value, canvasFont_, room.width(), 7);
+    p.setFont(fitted.font);
+    p.setClipRect(room);
+    p.drawText(room, Qt::AlignCenter | Qt::TextSingleLine, fitted.text);
+  }
   p.end();
   update();
 }

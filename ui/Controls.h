@@ -68,6 +68,9 @@ class CompactCheckBoxStyle : public QProxyStyle {
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override {
     if (metric == PM_CheckBoxLabelSpacing) return 3;
+    // The box is 13 layout pixels square whatever the screen's DPI, so that
+    // it grows with the rest of the window on a scaled screen.
+    if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight) return 13;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 };

@@ -80,7 +80,8 @@ void BoardFocus::announceSquare() {
   TellScreenReaders(&focus);
 }
 
-void AddButtonShortcuts(QWidget* form1) {
+void AddButtonShortcuts(QWidget* form1,
+                        const QHash<QString, std::function<void()>>& keyActions) {
   static const struct {
     const char* name;
     QKeySequence key;
@@ -99,7 +100,13 @@ void AddButtonShortcuts(QWidget* form1) {
   for (const auto& k : keys) {
     auto* button = form1->findChild<QAbstractButton*>(QLatin1String(k.name));
     if (!button) continue;
-    if (button->isCheckable()) {
+    const auto action = keyActions.constFind(QLatin1String(k.name));
+    if (action != keyActions.constEnd()) {
+      auto* shortcut = new QShortcut(k.key, button);
+      QObject::connect(shortcut, &QShortcut::activated, button, [button, run = *action] {
+        if (button->isEnabled()) run();
+      });
+    } else if (button->isCheckable()) {
       // A check box's own shortcut would take the focus from the board.
       auto* shortcut = new QShortcut(k.key, button);
       QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);

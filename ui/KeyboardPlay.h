@@ -3,7 +3,10 @@
 // buttons.
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QWidget>
+#include <functional>
 
 class BoardView;
 
@@ -42,5 +45,9 @@ class BoardFocus : public QWidget {
 
 // Gives the main window's buttons for the game, its log and its help their
 // shortcut keys, and adds each key to the button's tooltip and accessible
-// description (name the controls first).
-void AddButtonShortcuts(QWidget* form1);
+// description (name the controls first). keyActions names buttons whose key
+// runs its own action instead of clicking the button (the reset and quit
+// keys ask before they end a game); the action runs only while the button
+// is enabled.
+void AddButtonShortcuts(QWidget* form1,
+                        const QHash<QString, std::function<void()>>& keyActions = {});

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/Accessibility.h"
@@ -30,6 +31,7 @@
 #include "ui/KeyboardPlay.h"
 #include "ui/MediaPlayer.h"
 #include "ui/SoundDevices.h"
+#include "widgets/FocusRing.h"
 #include "ui/WaveFile.h"
 #include "widgets/CellLabel.h"
 #include "widgets/PixelIcon.h"
@@ -128,16 +130,18 @@ static_assert(IndexedBy(kTurnLooks, &TurnLook::state, TurnState::ComputerTurn));
 struct BoxLook {
   MessageKind kind;
   QMessageBox::Icon icon;
-  bool yesNo;  // Yes and No, else OK
+  bool yesNo;       // Yes and No, else OK
+  bool yesDefault;  // Yes is the default button (of Yes and No)
 };
 constexpr BoxLook kBoxLooks[] = {
-    {.kind = MessageKind::Plain, .icon = QMessageBox::NoIcon, .yesNo = false},
-    {.kind = MessageKind::Info, .icon = QMessageBox::Information, .yesNo = false},
-    {.kind = MessageKind::Warning, .icon = QMessageBox::Warning, .yesNo = false},
-    {.kind = MessageKind::Error, .icon = QMessageBox::Critical, .yesNo = false},
-    {.kind = MessageKind::Question, .icon = QMessageBox::NoIcon, .yesNo = true},
+    {.kind = MessageKind::Plain, .icon = QMessageBox::NoIcon, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Info, .icon = QMessageBox::Information, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Warning, .icon = QMessageBox::Warning, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Error, .icon = QMessageBox::Critical, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Question, .icon = QMessageBox::NoIcon, .yesNo = true, .yesDefault = true},
+    {.kind = MessageKind::Caution, .icon = QMessageBox::Warning, .yesNo = true, .yesDefault = false},
 };
-static_assert(IndexedBy(kBoxLooks, &BoxLook::kind, MessageKind::Question));
+static_assert(IndexedBy(kBoxLooks, &BoxLook::kind, MessageKind::Caution));
 
 }  // namespace
 
@@ -410,7 +414,11 @@ void TForm1::CreateControls() {
   connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
   connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
   NameControls(this);
-  AddButtonShortcuts(this);
+  ShowButtonFocusPlainly(this);
+  // R and Ctrl+Q are easily pressed by mistake: while a game is in progress
+  // they ask first. The buttons themselves act at once.
+  AddButtonShortcuts(this, {{QStringLiteral("Button4"), [this] { game_.ResetAsking(); }},
+                            {QStringLiteral("Button2"), [this] { game_.QuitAsking(); }}});
 }
 
 void TForm1::ArrangeStacking() {
@@ -431,10 +439,14 @@ void TForm1::ArrangeStacking() {
 }
 
 void TForm1::SetTabOrder() {
-  QList<QWidget*> order = {LogBox,    Button1,     Button2, Button3,   Button4, CheckBox1,
-                           ComboBox1, boardFocus_, Button5, CheckBox2, BitBtn1};
+  // The order the controls stand in: the level box, the board, the log,
+  // then the right-hand column from the top (help, the two check boxes, the
+  // game buttons 開始, パス, 待った, リセット, 終了), the editor's button
+  // under the board, the animation group and the media player bar.
+  QList<QWidget*> order = {ComboBox1, boardFocus_, LogBox,  BitBtn1, CheckBox2, CheckBox1,
+                           Button5,   Button3,     Button1, Button4, Button2,   Button6,
+                           StartB,    TrackBar1};
   for (int i = 0; i < TMediaPlayer::kButtonCount; ++i) order.append(MediaPlayer1->button(i));
-  order.append({StartB, TrackBar1, Button6});
   for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   for (QWidget* widget : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label5),
                           static_cast<QWidget*>(Image1)})
@@ -526,22 +538,31 @@ void TForm1::DrawCellFrame(int square, Piece picture) {
 }
 
 void TForm1::DrawCell(int square, int colour) {
+  if (Hurried()) {
+    if (colour == Empty || colour == White || colour == Black) {
+      PutPicture(square, colour == White   ? Piece::white
+                         : colour == Black ? Piece::black
+                                           : Piece::green);
+      Image1->update();
+    }
+    return;
+  }
   switch (colour) {
     case Empty:
       PutPicture(square, Piece::green);
       break;
     case White:
       DrawCellFrame(square, Piece::bw);
-      pacer_->Wait(50);
+      Hold(50);
       DrawCellFrame(square, Piece::wb);
-      pacer_->Wait(50);
+      Hold(50);
       DrawCellFrame(square, Piece::white);
       break;
     case Black:
       DrawCellFrame(square, Piece::wb);
-      pacer_->Wait(50);
+      Hold(50);
       DrawCellFrame(square, Piece::bw);
-      pacer_->Wait(50);
+      Hold(50);
       DrawCellFrame(square, Piece::black);
       break;
     default:
@@ -550,6 +571,7 @@ void TForm1::DrawCell(int square, int colour) {
 }
 
 void TForm1::SlidePiece(int square) {
+  if (Hurried()) return;
   const int cell = Image1->cellSize();
   const int tx = Image1->x() + Column(square) * cell;
   const int ty = Image1->y() + Row(square) * cell;
@@ -557,13 +579,65 @@ void TForm1::SlidePiece(int square) {
   // remainder of the division.
   const int dx = (tx - SlideHome.x()) / 20;
   const int dy = (ty - SlideHome.y()) / 20;
-  for (int i = 1; i <= 20; ++i) {
+  for (int i = 1; i <= 20 && !Hurried(); ++i) {
     Image3->move(SlideHome.x() + dx * i, SlideHome.y() + dy * i);
     pacer_->Repaint(Image3);
-    pacer_->Wait(10);
+    Hold(10);
   }
   Image3->move(SlideHome);
   pacer_->Repaint(Image3);
+}
+
+namespace {
+
+// Takes the keys and clicks that reach the window's widgets while it is
+// installed: none is delivered, and a key press, a shortcut or a mouse
+// press counts as a request. Other windows (a closing dialog's leftovers)
+// get their events as usual.
+class InputCatcher final : public QObject {
+ public:
+  explicit InputCatcher(QWidget* window) : window_(window) {}
+  bool caught = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        caught = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonRelease:
+      case QEvent::Wheel:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+void TForm1::Hold(int ms) {
+  if (Hurried()) return;
+  pacer_->Wait(ms);
+  if (Replaying()) TakeHurryRequest();
+}
+
+void TForm1::TakeHurryRequest() {
+  InputCatcher catcher(this);
+  QCoreApplication::instance()->installEventFilter(&catcher);
+  QCoreApplication::processEvents();
+  QCoreApplication::instance()->removeEventFilter(&catcher);
+  if (catcher.caught) hurry_ = true;
 }
 
 void TForm1::DrawHintNumber(int square, long long value) {
@@ -653,14 +727,17 @@ void TForm1::ScoresChanged(int user, int computer) {
 }
 
 void TForm1::LogLineAdded(const std::string& line) {
-  // Appending neither scrolls the list nor changes its selection.
+  // The newest line is kept in view; the selection stays as it is.
   LogBox->addItem(QString::fromStdString(line));
+  LogBox->scrollToBottom();
   AnnounceLogLine(LogBox);
 }
 
 void TForm1::LogCleared() { LogBox->clear(); }
 
 void TForm1::TurnChanged(TurnState state) {
+  turnState_ = state;
+  hurry_ = false;
   // The computer's choice that follows its turn's start blocks painting.
   ShowTurnState(state, state == TurnState::ComputerTurn);
 }
@@ -766,6 +843,7 @@ void TForm1::SetCursor(Cursor cursor) {
 }
 
 void TForm1::PlayClick() {
+  if (Hurried()) return;
   if (CheckBox2->isChecked() && clickPlayer_) clickPlayer_->Play();  // restarts a playing click
 }
 
@@ -777,7 +855,7 @@ Answer TForm1::MessageBox(const std::string& text, const std::string& caption, M
   box.setIcon(look.icon);
   if (look.yesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(look.yesDefault ? QMessageBox::Yes : QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }
@@ -827,18 +905,42 @@ std::string TForm1::ChooseLogToOpen() {
   return path.toStdString();
 }
 
+void TForm1::KeepInsideScreen(QWidget& window) {
+  QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect available = where ? where->availableGeometry() : QRect();
+  if (available.isEmpty()) return;
+  // A window not yet framed by the window manager: the main window's frame
+  // stands in for its own.
+  const bool framed = window.isVisible() && window.frameGeometry() != window.geometry();
+  const QWidget& model = framed ? window : *this;
+  const QRect outer = model.frameGeometry(), inner = model.geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QRect whole = window.geometry().marginsAdded(frame);
+  QPoint at = whole.topLeft();
+  at.setX(std::max(available.left(), std::min(at.x(), available.right() + 1 - whole.width())));
+  at.setY(std::max(available.top(), std::min(at.y(), available.bottom() + 1 - whole.height())));
+  if (at != whole.topLeft()) window.move(at);  // move() places the frame's corner
+}
+
+void TForm1::ShowInsideScreen(QWidget& window) {
+  KeepInsideScreen(window);
+  window.show();
+  window.raise();
+  window.activateWindow();
+  // The window manager places a new window on its own when it maps it: the
+  // placement it chose is checked once it is known.
+  QTimer::singleShot(250, &window, [this, &window] { KeepInsideScreen(window); });
+}
+
 void TForm1::BitBtn1Click() {
   if (!form2_) return;
-  form2_->show();
-  form2_->raise();
-  form2_->activateWindow();
+  ShowInsideScreen(*form2_);
 }
 
 void TForm1::Button6Click() {
   if (!form3_) return;
-  form3_->show();
-  form3_->raise();
-  form3_->activateWindow();
+  ShowInsideScreen(*form3_);
 }
 
 // --- events ---

@@ -184,7 +184,22 @@ class TForm1 : public QWidget, private GameView {
   // Moves a box about to be shown beside the board, where it covers none of
   // the squares, inside the screen.
   void PlaceBesideBoard(QWidget& box);
+  // Moves a window about to be shown (frame included) inside the available
+  // part of the screen, as far as it fits; a window already inside stays.
+  void KeepInsideScreen(QWidget& window);
+  // Shows, raises and activates a window inside the screen.
+  void ShowInsideScreen(QWidget& window);
   void DrawCellFrame(int square, Piece picture);
+  // A loaded log replays while the turn state is Starting. A key or a click
+  // during the replay hurries it: the remaining records are shown at once,
+  // without animation or clicks, and end on the same board, log and scores.
+  bool Replaying() const { return turnState_ == TurnState::Starting; }
+  bool Hurried() const { return hurry_ && Replaying(); }
+  // An animation's wait: none once hurried; during a replay, a key or click
+  // that arrived meanwhile is taken as the request to hurry (and goes no
+  // further).
+  void Hold(int ms);
+  void TakeHurryRequest();
   void DrawDemoFrame(Piece picture);
 
   Pacer ownPacer_;
@@ -203,6 +218,8 @@ class TForm1 : public QWidget, private GameView {
   bool painted_ = false;                      // the first paint has happened
   bool soundPending_ = false;                 // StartSound() at the first paint
   bool cursorOverridden_ = false;             // an override cursor of ours is on the stack
+  TurnState turnState_ = TurnState::Idle;     // as the game last reported it
+  bool hurry_ = false;                        // the replay under way was asked to finish at once
 
   // Controls, by the names of the window's layout.
   QLabel* Label7 = nullptr;

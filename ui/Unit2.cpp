@@ -2,7 +2,9 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 
+#include "widgets/FocusRing.h"
 #include "widgets/Fonts.h"
 
 namespace {
@@ -200,6 +202,9 @@ TForm2::TForm2(QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
   setTabOrder(Memo1, Button1);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  ShowButtonFocusPlainly(this);
 }
 
 void TForm2::Button1Click() { close(); }

@@ -12,8 +12,11 @@
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QHelpEvent>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QToolButton>
 #include <algorithm>
 
@@ -22,6 +25,8 @@
 #include "resources/forms/diskette.xpm"
 #include "resources/forms/open_folder.xpm"
 #include "widgets/CellLabel.h"
+#include "widgets/FitNumber.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Fonts.h"
 #include "widgets/PixelIcon.h"
 #include "widgets/XpmPicture.h"
@@ -60,13 +65,24 @@ class WeightCellDelegate : public QStyledItemDelegate {
     const QColor colour = (r <= c && c <= 3) ? QColor(255, 255, 255) : QColor(0, 255, 0);
     painter->save();
     painter->fillRect(option.rect, colour);
-    const QString text = index.data(Qt::EditRole).toString();
+    QString text = index.data(Qt::EditRole).toString();
     const QRect room = option.rect.adjusted(3, 1, -3, -1);
     QFont font = form_->StringGrid1->font();
     while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > room.width())
       font.setPixelSize(font.pixelSize() - 1);
+    bool ok = false;
+    const long long number = text.toLongLong(&ok);
+    if (ok && QFontMetrics(font).horizontalAdvance(text) > room.width()) {
+      // A number too long even in the smallest type is counted in 万 or 億
+      // (its full value is the cell's tooltip), rather than clipped to its
+      // last digits, which would read as another number.
+      const FittedNumber fitted = FitNumber(number, form_->StringGrid1->font(), room.width(), 7);
+      text = fitted.text;
+      font = fitted.font;
+    }
     painter->setFont(font);
     painter->setPen(Qt::black);
+    painter->setClipRect(option.rect);
     painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
     if (index == form_->StringGrid1->currentIndex()) {
       // Four bars on the cell's edge, its two outer left corner pixels
@@ -80,6 +96,17 @@ class WeightCellDelegate : public QStyledItemDelegate {
       painter->fillRect(QRect(cell.right() - 1, cell.top(), 2, cell.height()), navy);
     }
     painter->restore();
+  }
+
+  // The full value of a cell whose number is too long to show in full.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    const QString text = index.data(Qt::EditRole).toString();
+    if (event->type() == QEvent::ToolTip && text.size() > 4) {
+      QToolTip::showText(event->globalPos(), text, view);
+      return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -232,6 +259,11 @@ TForm3::TForm3(Game& game, QWidget* parent)
   setTabOrder(StringGrid1, Button1);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
+  // Escape closes the window, as 閉じる does in the help; the grid keeps
+  // its contents for the next time it is shown.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  ShowButtonFocusPlainly(this);
 
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);

@@ -9,7 +9,9 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 
+#include "ui/DisplayCheck.h"
 #include "ui/FontPreload.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -26,7 +28,9 @@ int main(int argc, char** argv) {
   // QT_SCALE_FACTOR in the environment multiplies it.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   FontPreload fonts;  // beside the connection to the display
+  std::optional<DisplayCheck> noDisplay(std::in_place);  // one clear line, not an abort
   QApplication app(argc, argv);
+  noDisplay.reset();
   fonts.Wait();
   QApplication::setApplicationName(QStringLiteral("Ranvel"));
   QApplication::setFont(JapaneseFont(12));

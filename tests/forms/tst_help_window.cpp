@@ -25,6 +25,8 @@ class TestHelpWindow : public QObject {
   void typingChangesNothing();
   void scrollsVerticallyAndWraps();
   void closeHidesAndReopenKeepsState();
+  void escapeCloses_data();
+  void escapeCloses();
 
  private:
   std::unique_ptr<TForm2> form;
@@ -177,3 +179,20 @@ void TestHelpWindow::closeHidesAndReopenKeepsState() {
 
 QTEST_MAIN(TestHelpWindow)
 #include "tst_help_window.moc"
+
+// Escape closes the window wherever the focus is in it.
+void TestHelpWindow::escapeCloses_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("text") << "Memo1";
+  QTest::newRow("閉じる") << "Button1";
+}
+
+void TestHelpWindow::escapeCloses() {
+  QFETCH(QString, focus);
+  QApplication::setActiveWindow(form.get());
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  QWidget* target = form->findChild<QWidget*>(focus);
+  target->setFocus();
+  QTest::keyClick(target, Qt::Key_Escape);
+  QVERIFY(!form->isVisible());
+}

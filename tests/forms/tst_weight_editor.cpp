@@ -95,6 +95,7 @@ class TestWeightEditor : public QObject {
   void nothingStartsWhileIdle_data();
   void nothingStartsWhileIdle();
   void keepsStateWhenClosedAndReopened();
+  void escapeCloses();
 
  private:
   QLineEdit* Editor(int c, int r) const {
@@ -657,4 +658,15 @@ void TestWeightEditor::keepsStateWhenClosedAndReopened() {
 }
 
 QTEST_MAIN(TestWeightEditor)
+// Escape closes the editor, from the grid too, and the grid keeps its text.
+void TestWeightEditor::escapeCloses() {
+  QApplication::setActiveWindow(form.get());
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  form->SetCell(1, 0, QStringLiteral("50"));
+  form->StringGrid1->setFocus();
+  QTest::keyClick(form->StringGrid1, Qt::Key_Escape);
+  QVERIFY(!form->isVisible());
+  QCOMPARE(form->Cell(1, 0), QStringLiteral("50"));
+}
+
 #include "tst_weight_editor.moc"

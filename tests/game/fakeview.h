@@ -30,7 +30,7 @@ inline const char* StateName(TurnState s) {
 }
 
 inline const char* KindName(MessageKind k) {
-  static const char* const names[] = {"Plain", "Info", "Warning", "Error", "Question"};
+  static const char* const names[] = {"Plain", "Info", "Warning", "Error", "Question", "Caution"};
   return names[static_cast<int>(k)];
 }
 
@@ -160,6 +160,7 @@ class FakeView : public GameView {
       answers.pop_front();
       return a;
     }
+    if (words.kind == MessageKind::Caution) return Answer::No;
     return words.kind == MessageKind::Question ? Answer::Yes : Answer::Ok;
   }
   std::string ChooseLogToSave() override {

@@ -50,6 +50,8 @@ class TestGame : public QObject {
   void clickOutsideBoardIgnored_data();
   void clickOutsideBoardIgnored();
   void quit();
+  void keysAskBeforeEndingAGame_data();
+  void keysAskBeforeEndingAGame();
   void historyFullEndsGame();
 
   void wholeGames_data();
@@ -325,23 +327,30 @@ void TestGame::takeBackAtFirstTurn() {
 }
 
 void TestGame::takeBackOfComputerOpening() {
+  // The user plays White and the computer has opened: 待った must not undo
+  // Black's opening move, or White would make the game's first move.
   Start(Answer::No);
   QCOMPARE(g->st.MoveNumber, 1);
+  int opened[64];
+  std::copy(g->st.Board, g->st.Board + 64, opened);
+  const size_t lines = v->log.size();
+  v->calls.clear();
   g->TakeBack();
-  QCOMPARE(g->st.MoveNumber, 0);
-  QCOMPARE(v->log.back(), std::string("1 : ● 戻す"));
+  QVERIFY(v->calls.empty());
+  QCOMPARE(v->log.size(), lines);
+  QCOMPARE(g->st.MoveNumber, 1);
   QCOMPARE(g->st.ActiveColor, White);
-  int opening[64];
-  SetOpeningBoard(opening);
-  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opening));
-  CheckViewMatchesBoard();
-  // The user (White) now moves from the opening position: record 1 is White's.
-  g->Play(20);
-  QCOMPARE(g->st.History[1][2], 20);
-  QVERIFY(std::find(v->log.begin(), v->log.end(), "1 : ○ 3 の E") != v->log.end());
-  QVERIFY(QString::fromStdString(v->log.back()).startsWith("2 : ● "));
-  QCOMPARE(g->st.MoveNumber, 2);
-  QCOMPARE(g->st.ActiveColor, White);
+  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
+  // One pair later the take-back stops at the computer's opening move again.
+  std::mt19937 user(5);
+  PlayUserTurns(*g, *v, user, 1);
+  QCOMPARE(g->st.MoveNumber, 3);
+  g->TakeBack();
+  QCOMPARE(g->st.MoveNumber, 1);
+  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
+  g->TakeBack();
+  QCOMPARE(g->st.MoveNumber, 1);
+  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
   CheckViewMatchesBoard();
 }
 
@@ -613,6 +622,60 @@ void TestGame::clickOutsideBoardIgnored() {
 void TestGame::quit() {
   g->Quit();
   QVERIFY(v->closed);
+}
+
+// The reset and quit keys: a game with moves on the board is put to the user
+// first (No, the default, keeps it); a game without moves, or no game, ends
+// without a word.
+void TestGame::keysAskBeforeEndingAGame_data() {
+  QTest::addColumn<bool>("quit");
+  QTest::addColumn<int>("userTurns");  // 0: idle; -1: the first turn, no record yet
+  QTest::addColumn<Answer>("answer");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("ends");
+  QTest::newRow("reset, game kept") << false << 2 << Answer::No << true << false;
+  QTest::newRow("reset, game discarded") << false << 2 << Answer::Yes << true << true;
+  QTest::newRow("reset at the first turn") << false << -1 << Answer::No << false << true;
+  QTest::newRow("quit, game kept") << true << 1 << Answer::No << true << false;
+  QTest::newRow("quit, game discarded") << true << 1 << Answer::Yes << true << true;
+  QTest::newRow("quit while idle") << true << 0 << Answer::No << false << true;
+}
+
+void TestGame::keysAskBeforeEndingAGame() {
+  QFETCH(bool, quit);
+  QFETCH(int, userTurns);
+  QFETCH(Answer, answer);
+  QFETCH(bool, asked);
+  QFETCH(bool, ends);
+  if (userTurns != 0) Start(Answer::Yes);
+  std::mt19937 user(11);
+  if (userTurns > 0) PlayUserTurns(*g, *v, user, userTurns);
+  const int moves = g->st.MoveNumber;
+  const std::vector<std::string> log = v->log;
+  v->boxes.clear();
+  v->answers = {answer};
+  if (quit)
+    g->QuitAsking();
+  else
+    g->ResetAsking();
+  QCOMPARE(v->boxes.size(), size_t(asked ? 1 : 0));
+  if (asked) {
+    const MessageBoxCall& box = v->boxes.front();
+    QCOMPARE(box.caption, std::string(quit ? "終了" : "リセット"));
+    QCOMPARE(box.kind, MessageKind::Caution);
+  }
+  if (quit) {
+    QCOMPARE(v->closed, ends);
+  } else if (ends) {
+    QCOMPARE(g->st.ActiveColor, 0);
+    QVERIFY(v->log.empty());
+  }
+  if (!ends) {
+    QCOMPARE(g->st.MoveNumber, moves);
+    QCOMPARE(v->log, log);
+    QCOMPARE(g->st.ActiveColor, g->st.HumanColor);
+    CheckViewMatchesBoard();
+  }
 }
 
 void TestGame::historyFullEndsGame() {

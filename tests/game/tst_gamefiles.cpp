@@ -233,7 +233,9 @@ void TestGameFiles::roundTrip() {
   std::mt19937 user(seed * 7919);
   v->answers = {userFirst ? Answer::Yes : Answer::No};
   g->Start();
-  if (whiteFirst) g->TakeBack();
+  // A game that White opened: 待った can no longer make one, but logs of
+  // such games were written by earlier builds and must still load.
+  if (whiteFirst) g->UndoRecord(g->st.ComputerColor);
   // Play to a random point, taking back now and then so that stale records
   // and 戻す lines are left behind.
   const int turns = std::uniform_int_distribution<int>(1, 25)(user);
@@ -323,6 +325,19 @@ void TestGameFiles::loadReplacesGameInProgress() {
   PlayUserTurns(*g, *v, user, 5);
   memory.files["w.log"] = "2 2\r\n 2 27 19\r\n 2 27 18\r\n";
   v->openPath = "w.log";
+  // The log asks before it replaces the game; No keeps the game as it was.
+  const std::vector<std::string> played = v->log;
+  const int moves = g->st.MoveNumber;
+  v->boxes.clear();
+  v->answers = {Answer::No};
+  g->LoadLog();
+  QCOMPARE(v->boxes.size(), size_t(1));
+  QCOMPARE(v->boxes.front().caption, std::string("ログのロード"));
+  QCOMPARE(v->boxes.front().kind, MessageKind::Caution);
+  QCOMPARE(v->log, played);
+  QCOMPARE(g->st.MoveNumber, moves);
+  QCOMPARE(g->st.HumanColor, White);
+  v->answers = {Answer::Yes};
   g->LoadLog();
   QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
   int expected[64];

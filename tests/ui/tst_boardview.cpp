@@ -10,6 +10,8 @@
 #include "recordingpacer.h"
 #include "ui/Controls.h"
 #include "ui/Unit1.h"
+#include "widgets/FitNumber.h"
+#include "widgets/Fonts.h"
 
 namespace {
 
@@ -234,6 +236,54 @@ class TestBoardView : public QObject {
       QVERIFY(image.pixelColor(ink.left(), ink.top()) != kRed);
     }
     if (value == 200) QVERIFY(ink.width() > 2 * five.width());
+  }
+
+  // Values longer than four characters (huge weights) are drawn smaller,
+  // counted in 万 or 億 when need be, and never reach past their square.
+  void longHintNumbers_data() {
+    QTest::addColumn<int>("square");
+    QTest::addColumn<long long>("value");
+    QTest::newRow("12345") << 0 << 12345LL;
+    QTest::newRow("the largest weight") << 19 << 2147483647LL;
+    QTest::newRow("the smallest weight") << 45 << -2147483647LL;
+    QTest::newRow("64 largest weights") << 63 << 64 * 2147483647LL;
+  }
+  void longHintNumbers() {
+    QFETCH(int, square);
+    QFETCH(long long, value);
+    const int x = Column(square) * 25, y = Row(square) * 25;
+    form->PutPicture(square, Piece::green);
+    const QImage before = board();
+    form->DrawHintNumber(square, value);
+    const QImage image = board();
+    const QRect cell(x, y, 25, 25);
+    QVERIFY(!InkBox(image, cell, kRed).isEmpty());
+    for (int py = 0; py < image.height(); ++py)
+      for (int px = 0; px < image.width(); ++px)
+        if (!cell.adjusted(1, 1, -1, -1).contains(px, py) && image.pixel(px, py) != before.pixel(px, py))
+          QFAIL(qPrintable(QStringLiteral("changed at %1, %2").arg(px).arg(py)));
+  }
+
+  // The text a long number is shown by: in full while it fits, else in the
+  // finest of 万, 億 and 兆 that fits; never its last digits alone.
+  void fittedNumbers_data() {
+    QTest::addColumn<long long>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fits") << 200LL << 18 << "200";
+    QTest::newRow("fits smaller") << 12345LL << 30 << "12345";
+    QTest::newRow("in 万") << 12345678LL << 30 << "1234万";
+    QTest::newRow("editor cell, largest") << 2147483647LL << 18 << "21億";
+    QTest::newRow("editor cell, smallest") << -2147483647LL << 18 << "-21億";
+    QTest::newRow("square, 64 largest") << 64 * 2147483647LL << 23 << "1374億";
+  }
+  void fittedNumbers() {
+    QFETCH(long long, value);
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    const FittedNumber fitted = FitNumber(value, JapaneseFont(12), width, 7);
+    QCOMPARE(fitted.text, text);
+    QVERIFY(fitted.font.pixelSize() >= 7);
   }
 
   void choiceCircle() {

@@ -169,6 +169,9 @@ class TestFullGame : public QObject {
     QAbstractButton* answer = box->button(QMessageBox::Ok);
     if (box->button(QMessageBox::Yes))
       answer = box->button(firstMove ? QMessageBox::Yes : QMessageBox::No);
+    // The question before a loaded log replaces the game in progress: load.
+    if (box->button(QMessageBox::Yes) && box->icon() == QMessageBox::Warning)
+      answer = box->button(QMessageBox::Yes);
     if (!answer) answer = box->defaultButton();
     QTest::mouseClick(answer, Qt::LeftButton);
   }
@@ -332,17 +335,21 @@ class TestFullGame : public QObject {
 
   // "待った" on the user's turn: the computer's record and the user's one
   // before it are reverted, each with a "戻す" line under its own number.
+  // With fewer than two records (the user's first turn, or the computer's
+  // opening move alone) nothing changes.
   void takeBack(QList<Position>& turns, QStringList& log, bool hints) {
     const int user = game().st.HumanColor, computer = game().st.ComputerColor;
-    if (records >= 1) log << Line(records, computer, QStringLiteral("戻す"));
-    if (records >= 2) log << Line(records - 1, user, QStringLiteral("戻す"));
-    records = std::max(records - 2, 0);
+    const bool pair = records >= 2;
+    if (pair) {
+      log << Line(records, computer, QStringLiteral("戻す"));
+      log << Line(records - 1, user, QStringLiteral("戻す"));
+      records -= 2;
+    }
     boxes.clear();
     QTest::mouseClick(child("Button1"), Qt::LeftButton);
     QVERIFY(boxes.isEmpty());
-    // Back to the user's turn before the last one, or to the opening when
-    // the computer's first move was the only record.
-    turns.removeLast();
+    // Back to the user's turn before the last one.
+    if (pair) turns.removeLast();
     if (turns.isEmpty()) turns << Opening();
     checkUserTurn(turns.last(), log, hints);
   }
@@ -465,8 +472,8 @@ class TestFullGame : public QObject {
     QTest::newRow("second, no hints, 名人") << false << false << 3 << int(FirstLegal) << -1;
     QTest::newRow("take-back mid-game, hints") << true << true << 2 << int(MostFlips) << 5;
     QTest::newRow("take-back mid-game, second") << false << false << 1 << int(FirstLegal) << 4;
-    // At the first turn: nothing to take back when the user moved first; the
-    // computer's opening move alone when it moved first.
+    // At the first turn nothing is taken back: there is no record when the
+    // user moved first, and the computer's opening move stays when it did.
     QTest::newRow("take-back at once, first") << true << true << 0 << int(FirstLegal) << 0;
     QTest::newRow("take-back at once, second") << false << true << 3 << int(MostFlips) << 0;
   }
@@ -528,8 +535,7 @@ class TestFullGame : public QObject {
         if (QTest::currentTestFailed()) return;
         position = turns.last();
         if (first && turn == 0) QVERIFY(log.isEmpty());
-        if (!first && turn == 0)
-          QCOMPARE(log, QStringList({log.value(0), QStringLiteral("1 : ● 戻す")}));
+        if (!first && turn == 0) QCOMPARE(log.size(), 1);  // the computer's opening stays
       }
 
       const int square = pick(position, Strategy(strategy));
@@ -613,8 +619,13 @@ class TestFullGame : public QObject {
 
     // Replayed on the board of a game in progress.
     QTest::mouseClick(child("Button5"), Qt::LeftButton);
+    const bool inProgress = game().GameInProgress();
     boxes.clear();
     useLogButton("SpeedButton1", path);
+    if (inProgress) {  // the question before the game in progress is replaced
+      QCOMPARE(boxes.value(0).caption, QStringLiteral("ログのロード"));
+      boxes.removeFirst();
+    }
     if (pass) {
       QVERIFY(boxes.isEmpty());
       QCOMPARE(game().st.ActiveColor, game().st.HumanColor);

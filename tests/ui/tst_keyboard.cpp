@@ -100,6 +100,10 @@ class TestKeyboard : public QObject {
     if (!box || !box->isVisible()) return;
     captions << box->windowTitle();
     const bool question = box->button(QMessageBox::Yes) != nullptr;
+    if (question && discard && box->icon() == QMessageBox::Warning) {
+      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      return;
+    }
     QTest::keyClick(box, question && !firstMove ? Qt::Key_Escape : Qt::Key_Return);
   }
 
@@ -108,11 +112,13 @@ class TestKeyboard : public QObject {
   QTimer answerer;
   QStringList captions;
   bool firstMove = true;
+  bool discard = false;  // answer Yes to the questions before a game is discarded
 
  private slots:
   void init() {
     captions.clear();
     firstMove = true;
+    discard = false;
     form = std::make_unique<TForm1>(&pacer);
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -204,6 +210,77 @@ class TestKeyboard : public QObject {
     QVERIFY(child("Button5")->isEnabled());
     QVERIFY(logLines().isEmpty());
     if (hints) QVERIFY(captions.contains(QStringLiteral("得点を表示します")));
+  }
+
+  // Playing White, 待った straight after the computer's opening move keeps
+  // that move: the board, the log and the turn stay as they are.
+  void takeBackKeepsTheComputersOpening() {
+    firstMove = false;
+    pressShortcut(Qt::Key_S);
+    QCOMPARE(game().st.HumanColor, White);
+    QCOMPARE(game().st.MoveNumber, 1);
+    const QStringList log = logLines();
+    int board[64];
+    std::copy(game().st.Board, game().st.Board + 64, board);
+    pressShortcut(Qt::Key_U);
+    QCOMPARE(game().st.MoveNumber, 1);
+    QCOMPARE(logLines(), log);
+    QVERIFY(std::equal(board, board + 64, game().st.Board));
+    QCOMPARE(game().st.ActiveColor, White);
+  }
+
+  // R and Ctrl+Q during a game ask first, and Enter keeps the game; the
+  // buttons themselves act at once.
+  void keysAskBeforeEndingAGame() {
+    pressShortcut(Qt::Key_S);
+    game().Play(19);
+    QCOMPARE(game().st.MoveNumber, 2);
+    const QStringList log = logLines();
+    captions.clear();
+    pressShortcut(Qt::Key_R);
+    pressShortcut(Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(captions, (QStringList{QStringLiteral("リセット"), QStringLiteral("終了")}));
+    QCOMPARE(game().st.MoveNumber, 2);
+    QCOMPARE(logLines(), log);
+    QVERIFY(form->isVisible());
+    discard = true;
+    pressShortcut(Qt::Key_R);
+    QCOMPARE(captions.size(), 3);
+    QCOMPARE(game().st.ActiveColor, 0);
+    QVERIFY(logLines().isEmpty());
+    QVERIFY(child("Button5")->isEnabled());
+    // Idle: Ctrl+Q quits without a question.
+    pressShortcut(Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(captions.size(), 3);
+    QVERIFY(!form->isVisible());
+  }
+
+  // During a game Tab walks the game buttons from the top (パス) to the
+  // bottom (終了), and the focused one wears a black ring two pixels wide
+  // inside its edge, which leaves with the focus.
+  void buttonFocusRingAndOrder() {
+    pressShortcut(Qt::Key_S);
+    ReactivateWindow(form.get());
+    child("CheckBox1")->setFocus();
+    QTRY_VERIFY(child("CheckBox1")->hasFocus());
+    auto ring = [](QWidget* button) {
+      const QImage image = button->grab().toImage();
+      const int mid = image.height() / 2;
+      const QColor black(Qt::black);
+      return image.pixelColor(1, mid) == black && image.pixelColor(2, mid) == black &&
+             image.pixelColor(image.width() - 2, mid) == black &&
+             image.pixelColor(image.width() / 2, 1) == black;
+    };
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_Tab);
+      QWidget* focused = QApplication::focusWidget();
+      order << focused->objectName();
+      QVERIFY2(ring(focused), qPrintable(focused->objectName()));
+    }
+    QCOMPARE(order, (QStringList{"Button3", "Button1", "Button4", "Button2"}));
+    press(Qt::Key_Tab);
+    QVERIFY(!ring(child("Button2")));
   }
 
   // Disabled buttons ignore their keys: nothing but 開始 acts while idle,

@@ -26,7 +26,10 @@
 #include <QToolButton>
 #include <memory>
 
+#include "ai/random.h"
 #include "findcontrol.h"
+#include "play/gamelog.h"
+#include "rules/moves.h"
 #include "recordingpacer.h"
 #include "ui/BoxPlacement.h"
 #include "ui/Controls.h"
@@ -438,14 +441,16 @@ class TestMainWindow : public QObject {
   }
 
   void tabOrder() {
-    // The board takes the focus through its focus square, after the level box.
-    const QStringList expected = {"LogBox",    "Button1",   "Button2",    "Button3",  "Button4",
-                                  "CheckBox1", "ComboBox1", "BoardFocus", "Button5",  "CheckBox2",
-                                  "BitBtn1",   "btPlay",    "btPause",    "btStop",   "btNext",
-                                  "btPrev",    "btStep",    "btBack",     "btRecord", "btEject",
-                                  "StartB",    "TrackBar1", "Button6"};
+    // The order the controls stand in: the board takes the focus through its
+    // focus square, after the level box; the game buttons go from the top
+    // (開始) to the bottom (終了).
+    const QStringList expected = {"ComboBox1", "BoardFocus", "LogBox",  "BitBtn1", "CheckBox2",
+                                  "CheckBox1", "Button5",    "Button3", "Button1", "Button4",
+                                  "Button2",   "Button6",    "StartB",  "TrackBar1", "btPlay",
+                                  "btPause",   "btStop",     "btNext",  "btPrev",  "btStep",
+                                  "btBack",    "btRecord",   "btEject"};
     QStringList chain;
-    QWidget* w = child("LogBox");
+    QWidget* w = child("ComboBox1");
     for (int i = 0; i < 500 && chain.size() < expected.size(); ++i, w = w->nextInFocusChain())
       if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
         chain << w->objectName();
@@ -687,6 +692,100 @@ class TestMainWindow : public QObject {
     for (QWidget* w : {&help, &editor}) QCOMPARE(w->windowIcon().pixmap(32, 32).toImage(), icon);
   }
 
+  // A loaded log replays with its animations; a key or a click during the
+  // replay finishes it at once on the same board, log and scores. The log
+  // list keeps its newest line in view.
+  void replayFinishedAtOnce_data() {
+    QTest::addColumn<bool>("click");
+    QTest::newRow("key") << false;
+    QTest::newRow("click") << true;
+  }
+  void replayFinishedAtOnce() {
+    QFETCH(bool, click);
+    // A game of 40 records, the user (Black) always taking the first legal
+    // square.
+    NullGameView quiet;
+    StdRandom random;
+    Game played(quiet, random);
+    played.UseDefaultWeights();
+    played.NewGame();
+    played.Start();
+    while (played.st.ActiveColor == Black && played.st.MoveNumber < 40) {
+      int square = 0;
+      while (square < 64 && !IsLegalMove(played.st.Board, Black, square)) ++square;
+      if (square < 64)
+        played.Play(square);
+      else
+        played.Pass();
+    }
+    QCOMPARE(played.st.ActiveColor, Black);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(
+        FormatGameLog(Black, played.st.History, played.st.MoveNumber)));
+    file.close();
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto* log = child<QListWidget>("LogBox");
+    auto load = [&] {
+      QTimer::singleShot(0, [path] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->selectFile(path);
+        static_cast<QDialog*>(d)->accept();
+      });
+      pacer.Clear();
+      QTest::mouseClick(child("SpeedButton1"), Qt::LeftButton);
+    };
+    struct Seen {
+      QStringList lines;
+      QString scores;
+      std::vector<int> board;
+    };
+    auto seen = [&] {
+      Seen s;
+      for (int i = 0; i < log->count(); ++i) s.lines << log->item(i)->text();
+      s.scores = child<QLabel>("Label1")->text() + "/" + child<QLabel>("Label2")->text();
+      s.board.assign(form->game().st.Board, form->game().st.Board + 64);
+      return s;
+    };
+
+    load();
+    const Seen whole = seen();
+    const qsizetype wholeWaits = pacer.waits.size();
+    QCOMPARE(whole.lines.size(), played.st.MoveNumber);
+    QVERIFY(log->viewport()->rect().contains(log->visualItemRect(log->item(log->count() - 1))));
+    const QImage wholeBoard = child("Image1")->grab().toImage();
+
+    QTest::mouseClick(child("Button4"), Qt::LeftButton);  // the button resets at once
+    QCOMPARE(log->count(), 0);
+    pacer.onWait = [&](int count) {
+      if (count != 30) return;
+      // Queued, as a real key or click arrives while the replay blocks.
+      QCoreApplication::postEvent(
+          click ? static_cast<QObject*>(child("Image1")) : form.get(),
+          click ? static_cast<QEvent*>(new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
+                                                       QPointF(5, 5), Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier))
+                : new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    load();
+    pacer.onWait = nullptr;
+    const Seen hurried = seen();
+    QVERIFY2(pacer.waits.size() < 40, qPrintable(QString::number(pacer.waits.size())));
+    QVERIFY(wholeWaits > 200);
+    QCOMPARE(hurried.lines, whole.lines);
+    QCOMPARE(hurried.scores, whole.scores);
+    QVERIFY(hurried.board == whole.board);
+    QCOMPARE(child("Image1")->grab().toImage(), wholeBoard);
+    QCOMPARE(child("Image3")->pos(), QPoint(136, 8));
+    QVERIFY(child("Button1")->isEnabled());
+    QCOMPARE(form->game().st.ActiveColor, Black);
+  }
+
   // The file dialogs open where the user's files live (the documents
   // folder, or home without one), never where the program was started, with
   // an empty name box; logs and tables each remember the folder of their
@@ -832,6 +931,37 @@ class TestMainWindow : public QObject {
     QCOMPARE(form->MessageBox("まだ手はあります！", "パスできません", kind), answer);
     QCOMPARE(shown, QStringLiteral("パスできません/まだ手はあります！"));
     QCOMPARE(shownIcon, icon);
+  }
+
+  // The program without a display to show on: one line on the standard
+  // error, and status 1 rather than an abort.
+  void programWithoutADisplay_data() {
+    QTest::addColumn<QString>("display");
+    QTest::newRow("none") << QString();
+    QTest::newRow("no such server") << QStringLiteral(":97");
+  }
+  void programWithoutADisplay() {
+#ifndef RANVEL_EXECUTABLE
+    QSKIP("the ranvel program isn't built in this tree");
+#else
+    QFETCH(QString, display);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+      env.remove(QLatin1String(name));
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("PULSE_SERVER"),
+               QStringLiteral("unix:/nonexistent/ranvel-no-sound-server"));
+    QProcess ranvel;
+    ranvel.setProcessEnvironment(env);
+    ranvel.start(QStringLiteral(RANVEL_EXECUTABLE), {});
+    QVERIFY(ranvel.waitForFinished(20000));
+    QCOMPARE(ranvel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ranvel.exitCode(), 1);
+    const QStringList lines =
+        QString::fromUtf8(ranvel.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(QStringLiteral("画面に接続できません")), qPrintable(lines[0]));
+#endif
   }
 
   // The program itself: a normal close ends it with status 0.
