@@ -222,11 +222,11 @@ void TestCli::values_data() {
                                   << QStringList{"b1"};
   QTest::newRow("game over") << kWipeOut << QStringList{"--level", "all"} << QString()
                              << QList<int>{0, 1, 2, 3} << QStringList(4, "") << QStringList(4, "");
-  // Weights of -100 everywhere: every legal square scores below 1, so
-  // "初段" passes although it has moves.
+  // Weights of -100 everywhere: every legal square scores below 1, and
+  // "初段" still chooses among its moves.
   QTest::newRow("negative weights")
       << "" << QStringList{"--level", "2", "--weights", "@neg"} << "black" << QList<int>{2}
-      << QStringList{"d3=-97 c4=-97 f5=-97 e6=-97"} << QStringList{""};
+      << QStringList{"d3=-97 c4=-97 f5=-97 e6=-97"} << QStringList{"d3 c4 f5 e6"};
 }
 
 void TestCli::values() {

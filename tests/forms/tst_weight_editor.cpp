@@ -466,10 +466,10 @@ void TestWeightEditor::loadNegativeValues() {
   QCOMPARE(view.hintDraws, drawsBefore);  // load does not redraw the hints
 
   // Live at once at "初段": every opening move now scores -5 + 3 = -2, so the
-  // hints show -2 and the level finds no move worth playing.
+  // hints show -2, and the level still moves: the four tie.
   game->ShowHints();
   for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), -2);
-  QCOMPARE(ChooseMove(game->st.Board, Black, 2, game->st.Weights, nullptr, rnd), NoMove);
+  QCOMPARE(ChooseMove(game->st.Board, Black, 2, game->st.Weights, nullptr, rnd), 19);
 
   // "ｾｯﾄ" stores them unchanged.
   form->Button1Click();
