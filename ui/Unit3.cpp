@@ -254,11 +254,30 @@ void TForm3::FillWeightGrid() {
     for (int c = 0; c < 8; ++c) SetCell(c, r, QString::number(game_.State().Weights[r * 8 + c]));
 }
 
-void TForm3::StringGrid1KeyPress(QChar& key) {
+void TForm3::StringGrid1KeyPress(QChar& key, bool atStart) {
   const char16_t k = key.unicode();
   const bool digit = k >= u'0' && k <= u'9';
-  if (!digit && k != 8 && k != 127) key = QChar(0);
+  const bool sign = k == u'-' && atStart;
+  if (!digit && !sign && k != 8 && k != 127) key = QChar(0);
 }
+
+namespace {
+
+// Whether typed text would begin the number of target: on the idle grid a
+// typed character starts a new text; in the editor the cursor (or the start
+// of the selection, which the text replaces) stands at the front and no
+// minus sign is left after it.
+bool TypesAtStart(QObject* target, QObject* grid) {
+  if (target == grid) return true;
+  const auto* line = qobject_cast<QLineEdit*>(target);
+  if (!line) return false;
+  const bool selected = line->hasSelectedText();
+  const int from = selected ? line->selectionStart() : line->cursorPosition();
+  const int to = selected ? line->selectionEnd() : from;
+  return from == 0 && !line->text().mid(to).startsWith(u'-');
+}
+
+}  // namespace
 
 void TForm3::StringGrid1SetEditText(int c, int r, const QString& value) {
   if (c != r && c + r != 7) {
@@ -354,8 +373,9 @@ bool TForm3::FilterTyping(QObject* target, QEvent* event) {
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (tab && target == StringGrid1) return false;
     QString kept;
+    const bool atStart = TypesAtStart(target, StringGrid1);
     for (QChar ch : typed) {
-      StringGrid1KeyPress(ch);
+      StringGrid1KeyPress(ch, atStart && kept.isEmpty());
       if (!ch.isNull()) kept += ch;
     }
     if (kept == typed) return false;
@@ -370,8 +390,9 @@ bool TForm3::FilterTyping(QObject* target, QEvent* event) {
     auto* input = static_cast<QInputMethodEvent*>(event);
     const QString typed = input->commitString();
     QString kept;
+    const bool atStart = TypesAtStart(target, StringGrid1);
     for (QChar ch : typed) {
-      StringGrid1KeyPress(ch);
+      StringGrid1KeyPress(ch, atStart && kept.isEmpty());
       if (!ch.isNull()) kept += ch;
     }
     if (kept != typed)

@@ -76,6 +76,7 @@ class TestWeightEditor : public QObject {
   void keyPressKeepsOnlyDigitsBackspaceAndDel();
   void typedCharacters_data();
   void typedCharacters();
+  void typedNegativeWeightIsStored();
   void inputMethodCommitIsFiltered();
   void mirrorRule_data();
   void mirrorRule();
@@ -164,15 +165,16 @@ void TestWeightEditor::cleanup() {
 }
 
 void TestWeightEditor::keyPressKeepsOnlyDigitsBackspaceAndDel() {
-  for (int u = 0; u <= 0xFFFF; ++u) {
-    QChar key(static_cast<char16_t>(u));
-    TForm3::StringGrid1KeyPress(key);
-    const bool kept = (u >= '0' && u <= '9') || u == 8 || u == 127;
-    if (kept)
-      QCOMPARE(key.unicode(), static_cast<char16_t>(u));
-    else
-      QVERIFY2(key.isNull(), qPrintable(QString::number(u)));
-  }
+  for (bool atStart : {false, true})
+    for (int u = 0; u <= 0xFFFF; ++u) {
+      QChar key(static_cast<char16_t>(u));
+      TForm3::StringGrid1KeyPress(key, atStart);
+      const bool kept = (u >= '0' && u <= '9') || u == 8 || u == 127 || (atStart && u == '-');
+      if (kept)
+        QCOMPARE(key.unicode(), static_cast<char16_t>(u));
+      else
+        QVERIFY2(key.isNull(), qPrintable(QString::number(u)));
+    }
 }
 
 void TestWeightEditor::typedCharacters_data() {
@@ -186,8 +188,11 @@ void TestWeightEditor::typedCharacters_data() {
                          << "7";
   QTest::newRow("zero") << int(Qt::Key_0) << "0" << 0 << "0200"
                         << "0";
-  QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << 0 << "200"
-                         << "200";
+  // A minus sign only where it begins the number.
+  QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << 0 << "-200"
+                         << "-";
+  QTest::newRow("minus after a digit") << int(Qt::Key_Minus) << "-" << 1 << "200"
+                                       << "-";
   QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << 0 << "200"
                         << "200";
   QTest::newRow("space") << int(Qt::Key_Space) << " " << 3 << "200"
@@ -248,6 +253,20 @@ void TestWeightEditor::typedCharacters() {
   QCOMPARE(form->Cell(0, 0), inEditor);
   QCOMPARE(form->Cell(7, 0), inEditor);
   QCOMPARE(game->st.Weights[0], 200);
+}
+
+// A negative weight is typed as it reads ("-40", "--4" keeps one sign) and
+// stored with "ｾｯﾄ" into the cell and its mirrors.
+void TestWeightEditor::typedNegativeWeightIsStored() {
+  QLineEdit* editor = TypeIntoCell(1, 0, QStringLiteral("-4-0"));
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), QStringLiteral("-40"));
+  editor->home(false);
+  QTest::keyClicks(editor, QStringLiteral("-"));
+  QCOMPARE(editor->text(), QStringLiteral("-40"));
+  QTest::keyClick(editor, Qt::Key_Down);
+  QTest::mouseClick(form->Button1, Qt::LeftButton);  // "ｾｯﾄ"
+  for (int s : {1, 6, 8, 15, 48, 55, 57, 62}) QCOMPARE(game->st.Weights[s], -40);
 }
 
 void TestWeightEditor::inputMethodCommitIsFiltered() {
