@@ -322,14 +322,15 @@ void TForm3::Button3Click() {
 void TForm3::SpeedButton1Click() {
   const QString path = AskOpenPath();
   if (path.isEmpty()) return;
-  // Read into a copy of the live table: entries the file doesn't give keep
-  // their values.
+  // A table is taken whole or not at all: a file that is not one leaves the
+  // weights and the grid, unstored edits included, as they are.
   int weights[64];
   std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
   std::string reason;
   if (!LoadWeightsFile(QFile::encodeName(path).toStdString(), weights, &reason)) {
     // A file that can't be opened is passed over in silence; one that was
-    // refused (a device, a pipe, far too large) says why.
+    // refused (a device, far too large, a value that is not an integer)
+    // says why.
     if (!reason.empty())
       ShowError(
           QStringLiteral("評価表を読み込めませんでした。\n%1").arg(QString::fromStdString(reason)));

@@ -236,7 +236,7 @@ void TestCli::values() {
   QFETCH(QList<int>, levels);
   QFETCH(QStringList, values);
   QFETCH(QStringList, choices);
-  QByteArray negative;
+  QByteArray negative("\xEF\xBB\xBF");  // a UTF-8 byte order mark, skipped
   for (int i = 0; i < 64; ++i) negative += " -100";
   options.replaceInStrings("@neg", Write("neg.tbl", negative));
   const QByteArray out = Ok(QStringList{"values", game, "--json"} + options);
@@ -333,7 +333,16 @@ void TestCli::badInput_data() {
   QTest::newRow("log ends with the user") << QStringList{"show", "@dir/user.log"} << 1
                                           << "最後の記録がコンピュータの番のものではありません。";
   QTest::newRow("short weights") << QStringList{"values", "", "--weights", "@dir/short.tbl"} << 1
-                                 << "short.tbl: value 11 is missing or not a 32-bit integer";
+                                 << "short.tbl: value 11 is missing or not a 32-bit integer "
+                                    "(a .tbl file holds 64 integers); line 1 has \"x\" there";
+  QTest::newRow("weights in UTF-16")
+      << QStringList{"values", "", "--weights", "@dir/utf16.tbl"} << 1
+      << "value 1 is missing or not a 32-bit integer (a .tbl file holds 64 integers); the file "
+         "is UTF-16 text";
+  QTest::newRow("weights ending early")
+      << QStringList{"values", "", "--weights", "@dir/nine.tbl"} << 1
+      << "value 10 is missing or not a 32-bit integer (a .tbl file holds 64 integers); the file "
+         "ends after 9 values";
   QTest::newRow("perft too deep") << QStringList{"perft", "12"} << 1
                                   << "DEPTH 12 is out of range (0 to 11)";
   QTest::newRow("19 digits") << QStringList{"perft", "9999999999999999999"} << 1
@@ -500,6 +509,8 @@ void TestCli::badInput() {
   QVERIFY(!Write("bad.log", "2 1\r\n 2 27 20\r\n").isEmpty());
   QVERIFY(!Write("user.log", "2 1\r\n 2 27 19\r\n").isEmpty());
   QVERIFY(!Write("short.tbl", " 1 2 3 4 5 6 7 8 9 10 x").isEmpty());
+  QVERIFY(!Write("utf16.tbl", QByteArray("\xFF\xFE 1\0 2\0", 8)).isEmpty());
+  QVERIFY(!Write("nine.tbl", " 1 2 3 4 5 6 7 8\r\n 9\r\n").isEmpty());
   QVERIFY(!Write("vpass.log", "2 2\r\n 2 27 19\r\n 0\r\n").isEmpty());
   QVERIFY(!Write("wfirst.log", "1 2\r\n 2 28 20\r\n 2 27 19\r\n").isEmpty());
   QVERIFY(QFile::resize(Write("huge.log", "1 0\r\n"), 1LL << 34));  // sparse

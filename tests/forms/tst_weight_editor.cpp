@@ -89,6 +89,8 @@ class TestWeightEditor : public QObject {
   void resetAndInitialValues();
   void loadNegativeValues();
   void loadCancelledOrUnreadable();
+  void loadRefusesPartialTables_data();
+  void loadRefusesPartialTables();
   void saveWritesLiveWeightsNotEdits();
   void saveFailureIsReported();
   void ownDialogs();
@@ -509,14 +511,51 @@ void TestWeightEditor::loadCancelledOrUnreadable() {
   QCOMPARE(GridTexts(), grid);
   QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
 
-  // A short file replaces its values only; the grid shows every live value.
+}
+
+// A file that is not a whole table changes nothing, neither the weights nor
+// the grid with its unstored edits, and a box says which value on which line
+// is wrong; a table behind a UTF-8 byte order mark loads.
+void TestWeightEditor::loadRefusesPartialTables_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("letter in the first line") << QByteArray("1 2 3 x 9")
+                                            << QStringLiteral("1 行目の 4 個目の値「x」が整数ではありません。");
+  QTest::newRow("commas") << QByteArray("1,2,3") << QStringLiteral("1 行目の 2 個目の値「,2,3」が整数ではありません。");
+  QTest::newRow("empty file") << QByteArray()
+                              << QStringLiteral("値が 0 個しかありません。評価表には整数が 64 個必要です。");
+  QTest::newRow("20 digits on line 2")
+      << QByteArray("1 2 3 4 5 6 7 8\r\n 99999999999999999999")
+      << QStringLiteral("2 行目の 9 個目の値「9999999999999999...」が大きすぎます（-2147483648 から 2147483647 まで）。");
+  QTest::newRow("UTF-16") << QByteArray("\xFF\xFE 1\0 2\0", 8)
+                          << QStringLiteral("UTF-16 のテキストです。UTF-8 か ASCII で保存してください。");
+}
+
+void TestWeightEditor::loadRefusesPartialTables() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, message);
   game->st.Weights[20] = 444;
-  form->openPath = WriteFile(QStringLiteral("short.tbl"), "1 2 3 x 9");
+  form->FillWeightGrid();
+  TypeIntoCell(1, 0, QStringLiteral("3"));  // an unstored edit
+  form->StringGrid1->setCurrentCell(5, 5);
+  const QStringList grid = GridTexts();
+  const QStringList live = TextsOf(game->st.Weights);
+  BoxSeen box;
+  AnswerNextBox(&box);
+  form->openPath = WriteFile(QStringLiteral("bad.tbl"), file);
   form->SpeedButton1Click();
-  QCOMPARE(game->st.Weights[2], 3);
-  QCOMPARE(game->st.Weights[3], DefaultWeights[3]);
-  QCOMPARE(form->Cell(3, 0), QString::number(DefaultWeights[3]));
-  QCOMPARE(form->Cell(4, 2), QStringLiteral("444"));
+  QVERIFY(box.seen);
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.text, QStringLiteral("評価表を読み込めませんでした。\n") + message);
+  QCOMPARE(TextsOf(game->st.Weights), live);
+  QCOMPARE(GridTexts(), grid);
+
+  QByteArray table("\xEF\xBB\xBF");
+  for (int i = 0; i < 64; ++i) table += " " + QByteArray::number(i - 32) + (i % 8 == 7 ? "\r\n" : "");
+  form->openPath = WriteFile(QStringLiteral("bom.tbl"), table);
+  form->SpeedButton1Click();
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], i - 32);
+  QCOMPARE(form->Cell(0, 0), QStringLiteral("-32"));
 }
 
 void TestWeightEditor::saveWritesLiveWeightsNotEdits() {
