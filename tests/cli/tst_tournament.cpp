@@ -148,6 +148,7 @@ class TestTournament : public QObject {
   void init();
   void knownOutcomes();
   void sameResultsForAnyThreadsAndOrder();
+  void threadsThatCannotStart();
   void refused_data();
   void refused();
   void warnings();
@@ -392,6 +393,23 @@ void TestTournament::warnings() {
 // Names that JSON must escape, and names that no report can show as they
 // are: a control character and a Shift-JIS file name whose bytes are not
 // UTF-8 both become U+FFFD. The output still parses, with each name read back.
+// With too little address space for the stacks of 64 threads, the
+// tournament plays on the threads it could start and gives the same results.
+void TestTournament::threadsThatCannotStart() {
+  const QStringList files{Write("a.tbl", DefaultTable()), Write("b.tbl", Table(3)),
+                          Write("c.tbl", Table(-7))};
+  const QStringList args = QStringList{"tournament"} + files + QStringList{"--games", "20", "--seed", "9"};
+  const QByteArray expected = Ok(args + QStringList{"--threads", "1"});
+  QProcess sh;
+  sh.start("/bin/sh", QStringList{"-c", "ulimit -v 100000; exec \"$0\" \"$@\" --threads 64", RANVEL_CLI} + args);
+  QVERIFY(sh.waitForFinished(60000));
+  const QByteArray err = sh.readAllStandardError();
+  if (sh.exitCode() == 127 || err.contains("Sanitizer"))
+    QSKIP("the tool does not load within the address space limit in this build");
+  QVERIFY2(sh.exitStatus() == QProcess::NormalExit && sh.exitCode() == 0, err.constData());
+  QCOMPARE(sh.readAllStandardOutput(), expected);
+}
+
 void TestTournament::jsonNames() {
   QVERIFY(!Write("names/say \"hi\\\".tbl", Table(0)).isEmpty());
   QVERIFY(!Write("names/tab\there.tbl", Table(1)).isEmpty());
