@@ -20,6 +20,7 @@
 #include "commands.h"
 #include "errors.h"
 #include "numbers.h"
+#include "outfile.h"
 #include "review.h"
 #include "showsvg.h"
 #include "solve.h"
@@ -330,6 +331,12 @@ std::string Run(const std::string& name, const Parsed& p) {
     const int exact = p.values.count("--exact")
                           ? static_cast<int>(NumberIn("--exact", p.values.at("--exact"), 0, 24))
                           : 20;
+    std::vector<InputFile> inputs;
+    if (IsFileArgument(p.positionals[0]))
+      inputs.push_back({"the game file itself", p.positionals[0]});
+    if (p.values.count("--weights"))
+      inputs.push_back({"the weight table " + p.values.at("--weights"), p.values.at("--weights")});
+    CheckOutputPath("-o", p.values.at("-o"), inputs);
     WeightsOf(p, weights);
     return ReviewCommand(p.positionals[0], p.values.at("-o"), exact, weights,
                          isatty(STDERR_FILENO) == 1);

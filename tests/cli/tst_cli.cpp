@@ -343,6 +343,21 @@ void TestCli::badInput_data() {
       << QStringList{"values", "", "--weights", "@dir/nine.tbl"} << 1
       << "value 10 is missing or not a 32-bit integer (a .tbl file holds 64 integers); the file "
          "ends after 9 values";
+  // Outputs that would destroy an input or never finish are refused before
+  // any work: the same file under another name, through a link, a pipe.
+  QTest::newRow("report over its weight table")
+      << QStringList{"review", "d3", "-o", "@dir/pupil.tbl", "--weights", "@dir/pupil.tbl"} << 1
+      << "pupil.tbl: is the weight table";
+  QTest::newRow("report over the game through a link")
+      << QStringList{"review", "@dir/vpass.log", "-o", "@dir/to-game.html"} << 1
+      << "to-game.html: is the game file itself";
+  QTest::newRow("picture over the game by a hard link")
+      << QStringList{"show", "@dir/vpass.log", "--svg", "@dir/hard.svg"} << 1
+      << "hard.svg: is the game file itself";
+  QTest::newRow("report onto a named pipe") << QStringList{"review", "d3", "-o", "@dir/pipe"} << 1
+                                            << "pipe: is not a regular file";
+  QTest::newRow("picture onto a named pipe") << QStringList{"show", "d3", "--svg", "@dir/pipe"}
+                                             << 1 << "pipe: is not a regular file";
   QTest::newRow("perft too deep") << QStringList{"perft", "12"} << 1
                                   << "DEPTH 12 is out of range (0 to 11)";
   QTest::newRow("19 digits") << QStringList{"perft", "9999999999999999999"} << 1
@@ -514,12 +529,22 @@ void TestCli::badInput() {
   QVERIFY(!Write("vpass.log", "2 2\r\n 2 27 19\r\n 0\r\n").isEmpty());
   QVERIFY(!Write("wfirst.log", "1 2\r\n 2 28 20\r\n 2 27 19\r\n").isEmpty());
   QVERIFY(QFile::resize(Write("huge.log", "1 0\r\n"), 1LL << 34));  // sparse
+  const QByteArray table = QByteArray(" 1").repeated(64);
+  QVERIFY(!Write("pupil.tbl", table).isEmpty());
+  const QByteArray d = QFile::encodeName(dir_.path()) + "/";
+  // Made by the first row; later rows find them in place.
+  const int made = ::symlink("vpass.log", d + "to-game.html") + ::link(d + "vpass.log", d + "hard.svg") +
+                   ::mkfifo(d + "pipe", 0600);
+  Q_UNUSED(made);
   args.replaceInStrings("@dir", dir_.path());
   const Run r = RunCli(args);
   QCOMPARE(r.status, status);
   QVERIFY2(r.out.isEmpty(), r.out.data());
   QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.data());
   if (status == 2) QVERIFY(r.err.contains("usage: ranvel-cli"));
+  QFile pupil(dir_.filePath("pupil.tbl"));
+  QVERIFY(pupil.open(QIODevice::ReadOnly));
+  QCOMPARE(pupil.readAll(), table);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,6 +1,9 @@
 // ranvel-cli solve, review and show --svg run as separate processes: the
 // exact results they print, the report written on a game whose losing move
 // is known, the board picture as XML, and their errors.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -43,7 +46,7 @@ class TestEndgameCli : public QObject {
   void solveText();
   void reviewReport();
   void svgIsWellFormed();
-  void outputToNull();
+  void outputThroughLink();
   void badInput_data();
   void badInput();
 
@@ -236,20 +239,36 @@ void TestEndgameCli::badInput_data() {
   QTest::newRow("report into a missing folder")
       << QStringList{"review", "d3", "-o", "/nonexistent-ranvel/r.html"} << 1
       << "/nonexistent-ranvel/r.html: cannot write";
-  QTest::newRow("report onto a full device")
+  // A device is not a file: refused before the work, as a pipe is.
+  QTest::newRow("report onto a device")
       << QStringList{"review", "d3", "-o", "/dev/full"} << 1
-      << "/dev/full: cannot write: No space left on device";
+      << "/dev/full: is not a regular file (a pipe, socket or device); -o is written to a file";
+  QTest::newRow("picture onto a device") << QStringList{"show", "d3", "--svg", "/dev/null"} << 1
+                                         << "/dev/null: is not a regular file";
   QTest::newRow("svg into a missing folder")
       << QStringList{"show", "d3", "--svg", "/nonexistent-ranvel/b.svg"} << 1
       << "/nonexistent-ranvel/b.svg: cannot write";
 }
 
-// A device that takes the text and can't be synchronised is a success.
-void TestEndgameCli::outputToNull() {
-  const Run svg = RunCli({"show", kPassGame, "--svg", "/dev/null"});
+// An output named through a symbolic link is written into the file the link
+// names: the link stays, and the file keeps its permissions.
+void TestEndgameCli::outputThroughLink() {
+  QTemporaryDir dir;
+  const QByteArray d = QFile::encodeName(dir.path()) + "/";
+  QFile real(dir.filePath("real.svg"));
+  QVERIFY(real.open(QIODevice::WriteOnly));
+  real.write("old");
+  real.close();
+  QCOMPARE(::chmod(d + "real.svg", 0640), 0);
+  QCOMPARE(::symlink("real.svg", d + "link.svg"), 0);
+  const Run svg = RunCli({"show", kPassGame, "--svg", dir.filePath("link.svg")});
   QVERIFY2(svg.status == 0, svg.err.data());
-  const Run report = RunCli({"review", "d3", "-o", "/dev/null"});
-  QVERIFY2(report.status == 0, report.err.data());
+  QVERIFY(QFileInfo(dir.filePath("link.svg")).isSymLink());
+  struct stat info {};
+  QCOMPARE(::stat(d + "real.svg", &info), 0);
+  QCOMPARE(info.st_mode & 0777, 0640u);
+  QVERIFY(real.open(QIODevice::ReadOnly));
+  QVERIFY(real.readAll().contains("<svg"));
 }
 
 void TestEndgameCli::badInput() {
