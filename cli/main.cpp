@@ -50,8 +50,13 @@ const char* const kToolUsage =
     "empty transcript \"\" is the opening position.\n"
     "\n"
     "Levels: 0 初心者, 1 一級, 2 初段, 3 名人 (the number or the name).\n"
-    "Exit status: 0 success, 1 bad input (the message names the file or move),\n"
-    "2 a wrong command line. Nothing is written to standard output on failure.\n"
+    "Exit status: 0 success; 1 bad input: a file that can't be read or written, a\n"
+    "game, table or position that is not one, an illegal move, or a number the\n"
+    "option does not take (out of its range, an odd number of games); 2 a wrong\n"
+    "command line: an unknown command or option, a missing argument, or a value\n"
+    "that is neither a number nor one of the option's words (the usage follows).\n"
+    "The message names the file, move or value. Nothing is written to standard\n"
+    "output on failure.\n"
     "\n"
     "ranvel-cli COMMAND --help shows the help of one command.\n";
 

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest/QtTest>
@@ -41,6 +43,7 @@ class TestEndgameCli : public QObject {
  private slots:
   void init() { QVERIFY(dir_.isValid()); }
   void solveAgreesWithItsMoves();
+  void solveProgressOnTerminal();
   void solveFinishedAndPassing_data();
   void solveFinishedAndPassing();
   void solveText();
@@ -248,6 +251,41 @@ void TestEndgameCli::badInput_data() {
   QTest::newRow("svg into a missing folder")
       << QStringList{"show", "d3", "--svg", "/nonexistent-ranvel/b.svg"} << 1
       << "/nonexistent-ranvel/b.svg: cannot write";
+}
+
+// On a terminal, a solution that takes more than a second shows a progress
+// line from the start: the moves done of the position's legal moves (never
+// "0 of 0") and a bar that turns while the first move is still searched.
+// Read through script(1), which gives the tool a terminal; stopped once seen.
+void TestEndgameCli::solveProgressOnTerminal() {
+  const QString script = QStandardPaths::findExecutable("script");
+  if (script.isEmpty()) QSKIP("script(1) is not installed");
+  // 22 empty squares: several seconds of search.
+  const QString game = "c4c3d3e3f3c5c6f5b5a5a4a6c2a3f2b3d2d1c1g3e1f1e2b1d6d7f4b6f6e6e7e8f7f8d8c8b4c7";
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(script, {"-qfc", QStringLiteral("'%1' solve %2").arg(RANVEL_CLI, game), "/dev/null"});
+  QVERIFY(p.waitForStarted());
+  static const QRegularExpression line(R"(solving: (\d+) of (\d+) moves done, [\d.]+ s ([|/\\-]))");
+  QByteArray seen;
+  QSet<QString> turns;
+  QElapsedTimer t;
+  t.start();
+  while (turns.size() < 2 && t.elapsed() < 30000 && p.state() == QProcess::Running) {
+    p.waitForReadyRead(200);
+    seen += p.readAll();
+    turns.clear();
+    for (const QByteArray& part : seen.split('\r')) {
+      const QRegularExpressionMatch m = line.match(QString::fromUtf8(part));
+      if (!m.hasMatch()) continue;
+      QVERIFY2(m.captured(2).toInt() > 0, part.constData());
+      QVERIFY(m.captured(1).toInt() <= m.captured(2).toInt());
+      turns.insert(m.captured(3));
+    }
+  }
+  p.kill();
+  p.waitForFinished();
+  QVERIFY2(turns.size() >= 2, seen.constData());
 }
 
 // An output named through a symbolic link is written into the file the link
