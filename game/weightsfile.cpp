@@ -15,8 +15,7 @@ std::string JapaneseText(const TableVerdict& verdict) {
     case TableProblem::NotInteger:
       return where + "「" + verdict.text + "」が整数ではありません。";
     case TableProblem::OutOfRange:
-      return where + "「" + verdict.text +
-             "」が大きすぎます（-2147483648 から 2147483647 まで）。";
+      return where + "「" + verdict.text + "」が大きすぎます（-2147483648 から 2147483647 まで）。";
     case TableProblem::Utf16:
       return "UTF-16 のテキストです。UTF-8 か ASCII で保存してください。";
   }

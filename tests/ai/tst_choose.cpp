@@ -423,8 +423,7 @@ void TestChoose::valuesAgreeWithChoice() {
         QVERIFY((v.choices & ~v.shown) == 0);
         passesWithMoves += v.shown != 0 && v.choices == 0;
         ties += (v.choices & (v.choices - 1)) != 0;
-        if (v.choices && level == 2)
-          bestAtMostZero += v.value[std::countr_zero(v.choices)] <= 0;
+        if (v.choices && level == 2) bestAtMostZero += v.value[std::countr_zero(v.choices)] <= 0;
       }
       const MoveValues mine = ValueMoves(board, colour, level, weights);
       if (mine.choices == 0) {

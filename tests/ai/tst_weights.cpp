@@ -201,13 +201,14 @@ void TestWeights::verdict_data() {
   QTest::addColumn<QByteArray>("text");
   const QByteArray table(DefaultFile);
   auto p = [](TableProblem problem) { return int(problem); };
-  QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + table << p(TableProblem::None) << 0
-                                         << 0 << QByteArray();
+  QTest::newRow("UTF-8 byte order mark")
+      << "\xEF\xBB\xBF" + table << p(TableProblem::None) << 0 << 0 << QByteArray();
   QByteArray utf16;
   for (char c : table) utf16 += QByteArray(1, c) + '\0';
-  QTest::newRow("UTF-16 with its mark") << "\xFF\xFE" + utf16 << p(TableProblem::Utf16) << 1 << 1
-                                        << QByteArray();
-  QTest::newRow("UTF-16 without a mark") << utf16 << p(TableProblem::Utf16) << 1 << 1 << QByteArray();
+  QTest::newRow("UTF-16 with its mark")
+      << "\xFF\xFE" + utf16 << p(TableProblem::Utf16) << 1 << 1 << QByteArray();
+  QTest::newRow("UTF-16 without a mark")
+      << utf16 << p(TableProblem::Utf16) << 1 << 1 << QByteArray();
   QTest::newRow("empty file") << QByteArray() << p(TableProblem::Missing) << 1 << 1 << QByteArray();
   QTest::newRow("63 values") << table.left(table.lastIndexOf(' ')) << p(TableProblem::Missing) << 64
                              << 8 << QByteArray();

@@ -354,10 +354,10 @@ void TestCli::badInput_data() {
   QTest::newRow("picture over the game by a hard link")
       << QStringList{"show", "@dir/vpass.log", "--svg", "@dir/hard.svg"} << 1
       << "hard.svg: is the game file itself";
-  QTest::newRow("report onto a named pipe") << QStringList{"review", "d3", "-o", "@dir/pipe"} << 1
-                                            << "pipe: is not a regular file";
-  QTest::newRow("picture onto a named pipe") << QStringList{"show", "d3", "--svg", "@dir/pipe"}
-                                             << 1 << "pipe: is not a regular file";
+  QTest::newRow("report onto a named pipe")
+      << QStringList{"review", "d3", "-o", "@dir/pipe"} << 1 << "pipe: is not a regular file";
+  QTest::newRow("picture onto a named pipe")
+      << QStringList{"show", "d3", "--svg", "@dir/pipe"} << 1 << "pipe: is not a regular file";
   QTest::newRow("perft too deep") << QStringList{"perft", "12"} << 1
                                   << "DEPTH 12 is out of range (0 to 11)";
   QTest::newRow("19 digits") << QStringList{"perft", "9999999999999999999"} << 1
@@ -533,8 +533,8 @@ void TestCli::badInput() {
   QVERIFY(!Write("pupil.tbl", table).isEmpty());
   const QByteArray d = QFile::encodeName(dir_.path()) + "/";
   // Made by the first row; later rows find them in place.
-  const int made = ::symlink("vpass.log", d + "to-game.html") + ::link(d + "vpass.log", d + "hard.svg") +
-                   ::mkfifo(d + "pipe", 0600);
+  const int made = ::symlink("vpass.log", d + "to-game.html") +
+                   ::link(d + "vpass.log", d + "hard.svg") + ::mkfifo(d + "pipe", 0600);
   Q_UNUSED(made);
   args.replaceInStrings("@dir", dir_.path());
   const Run r = RunCli(args);

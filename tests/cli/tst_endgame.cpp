@@ -246,8 +246,8 @@ void TestEndgameCli::badInput_data() {
   QTest::newRow("report onto a device")
       << QStringList{"review", "d3", "-o", "/dev/full"} << 1
       << "/dev/full: is not a regular file (a pipe, socket or device); -o is written to a file";
-  QTest::newRow("picture onto a device") << QStringList{"show", "d3", "--svg", "/dev/null"} << 1
-                                         << "/dev/null: is not a regular file";
+  QTest::newRow("picture onto a device")
+      << QStringList{"show", "d3", "--svg", "/dev/null"} << 1 << "/dev/null: is not a regular file";
   QTest::newRow("svg into a missing folder")
       << QStringList{"show", "d3", "--svg", "/nonexistent-ranvel/b.svg"} << 1
       << "/nonexistent-ranvel/b.svg: cannot write";
@@ -261,7 +261,8 @@ void TestEndgameCli::solveProgressOnTerminal() {
   const QString script = QStandardPaths::findExecutable("script");
   if (script.isEmpty()) QSKIP("script(1) is not installed");
   // 22 empty squares: several seconds of search.
-  const QString game = "c4c3d3e3f3c5c6f5b5a5a4a6c2a3f2b3d2d1c1g3e1f1e2b1d6d7f4b6f6e6e7e8f7f8d8c8b4c7";
+  const QString game =
+      "c4c3d3e3f3c5c6f5b5a5a4a6c2a3f2b3d2d1c1g3e1f1e2b1d6d7f4b6f6e6e7e8f7f8d8c8b4c7";
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(script, {"-qfc", QStringLiteral("'%1' solve %2").arg(RANVEL_CLI, game), "/dev/null"});

@@ -398,10 +398,13 @@ void TestTournament::warnings() {
 void TestTournament::threadsThatCannotStart() {
   const QStringList files{Write("a.tbl", DefaultTable()), Write("b.tbl", Table(3)),
                           Write("c.tbl", Table(-7))};
-  const QStringList args = QStringList{"tournament"} + files + QStringList{"--games", "20", "--seed", "9"};
+  const QStringList args =
+      QStringList{"tournament"} + files + QStringList{"--games", "20", "--seed", "9"};
   const QByteArray expected = Ok(args + QStringList{"--threads", "1"});
   QProcess sh;
-  sh.start("/bin/sh", QStringList{"-c", "ulimit -v 100000; exec \"$0\" \"$@\" --threads 64", RANVEL_CLI} + args);
+  sh.start(
+      "/bin/sh",
+      QStringList{"-c", "ulimit -v 100000; exec \"$0\" \"$@\" --threads 64", RANVEL_CLI} + args);
   QVERIFY(sh.waitForFinished(60000));
   const QByteArray err = sh.readAllStandardError();
   if (sh.exitCode() == 127 || err.contains("Sanitizer"))

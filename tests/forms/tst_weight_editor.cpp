@@ -510,7 +510,6 @@ void TestWeightEditor::loadCancelledOrUnreadable() {
   QVERIFY(!box.seen);
   QCOMPARE(GridTexts(), grid);
   QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
-
 }
 
 // A file that is not a whole table changes nothing, neither the weights nor
@@ -519,16 +518,22 @@ void TestWeightEditor::loadCancelledOrUnreadable() {
 void TestWeightEditor::loadRefusesPartialTables_data() {
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<QString>("message");
-  QTest::newRow("letter in the first line") << QByteArray("1 2 3 x 9")
-                                            << QStringLiteral("1 行目の 4 個目の値「x」が整数ではありません。");
-  QTest::newRow("commas") << QByteArray("1,2,3") << QStringLiteral("1 行目の 2 個目の値「,2,3」が整数ではありません。");
+  QTest::newRow("letter in the first line")
+      << QByteArray("1 2 3 x 9")
+      << QStringLiteral("1 行目の 4 個目の値「x」が整数ではありません。");
+  QTest::newRow("commas") << QByteArray("1,2,3")
+                          << QStringLiteral("1 行目の 2 個目の値「,2,3」が整数ではありません。");
   QTest::newRow("empty file") << QByteArray()
-                              << QStringLiteral("値が 0 個しかありません。評価表には整数が 64 個必要です。");
+                              << QStringLiteral(
+                                     "値が 0 個しかありません。評価表には整数が 64 個必要です。");
   QTest::newRow("20 digits on line 2")
       << QByteArray("1 2 3 4 5 6 7 8\r\n 99999999999999999999")
-      << QStringLiteral("2 行目の 9 個目の値「9999999999999999...」が大きすぎます（-2147483648 から 2147483647 まで）。");
+      << QStringLiteral(
+             "2 行目の 9 個目の値「9999999999999999...」が大きすぎます（-2147483648 から "
+             "2147483647 まで）。");
   QTest::newRow("UTF-16") << QByteArray("\xFF\xFE 1\0 2\0", 8)
-                          << QStringLiteral("UTF-16 のテキストです。UTF-8 か ASCII で保存してください。");
+                          << QStringLiteral(
+                                 "UTF-16 のテキストです。UTF-8 か ASCII で保存してください。");
 }
 
 void TestWeightEditor::loadRefusesPartialTables() {
@@ -551,7 +556,8 @@ void TestWeightEditor::loadRefusesPartialTables() {
   QCOMPARE(GridTexts(), grid);
 
   QByteArray table("\xEF\xBB\xBF");
-  for (int i = 0; i < 64; ++i) table += " " + QByteArray::number(i - 32) + (i % 8 == 7 ? "\r\n" : "");
+  for (int i = 0; i < 64; ++i)
+    table += " " + QByteArray::number(i - 32) + (i % 8 == 7 ? "\r\n" : "");
   form->openPath = WriteFile(QStringLiteral("bom.tbl"), table);
   form->SpeedButton1Click();
   for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], i - 32);

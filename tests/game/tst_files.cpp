@@ -482,7 +482,8 @@ void TestFiles::writeRemovesStaleTemporaries() {
   QCOMPARE(::waitpid(child, nullptr, 0), child);  // child is now a pid nobody has
   const std::string dead = std::to_string(child), self = std::to_string(::getpid());
   const std::string stale = "t.tbl." + dead + "-0.tmp";
-  const QStringList kept{QString::fromStdString("t.tbl." + self + "-7.tmp"), "t.tbl.1-3.tmp",
+  const QStringList kept{QString::fromStdString("t.tbl." + self + "-7.tmp"),
+                         "t.tbl.1-3.tmp",
                          QString::fromStdString("t.tbl." + dead + "-x.tmp"),
                          QString::fromStdString("u.tbl." + dead + "-0.tmp"),
                          QString::fromStdString("t.tbl." + dead + "-0.tmp.bak"),
