@@ -1,5 +1,7 @@
 #include "choose.h"
 
+#include <climits>
+
 #include "rules/moves.h"
 
 bool IsCorner(int square) { return square == 0 || square == 7 || square == 56 || square == 63; }
@@ -27,14 +29,19 @@ bool IsCornerNeighbour(int square) {
 namespace {
 
 // A level's scan of squares 0..63, the one rule of each level that both its
-// choice and ValueMoves use: fills scores[s] for every square (0 where the
-// level can't play), passes each legal square's displayed value to
-// show(square, value) in square order, and returns the best score, or 0 when
-// no square scores above 0. Only a positive best wins: a legal square that
-// scores 0 or less is never chosen.
+// choice and ValueMoves use: fills scores[s] for every square (kCannotPlay
+// where the level can't play), passes each legal square's displayed value to
+// show(square, value) in square order, and returns the best score of a legal
+// square, or kCannotPlay when there is none.
+//
+// The best is taken among the legal squares whatever their scores: a table
+// of zero or negative weights can make every legal square of 初段 score 0 or
+// less, and a player with a legal move must still move. Where some square
+// scores above 0 this is the same choice as taking only positive scores.
 //
 // Scores are 64-bit: a weight near the top of the int range plus three per
-// flip still compares exactly.
+// flip still compares exactly, and no score reaches kCannotPlay.
+constexpr long long kCannotPlay = LLONG_MIN;
 
 // Levels 0 to 2 differ only in how a legal square's flip count becomes its
 // score and the value it shows; rule(square, flips) gives both.
@@ -46,10 +53,10 @@ struct Scored {
 template <typename Rule, typename Show>
 long long ScanByFlipCount(const int board[64], int colour, long long scores[64], Rule rule,
                           Show show) {
-  long long best = 0;
+  long long best = kCannotPlay;
   for (int s = 0; s < 64; ++s) {
     const int flips = CountFlips(s, board, colour);
-    scores[s] = 0;
+    scores[s] = kCannotPlay;
     if (flips == 0) continue;
     const Scored v = rule(s, flips);
     show(s, v.shown);
@@ -76,9 +83,9 @@ Scored FlipsRule(int s, int flips) {
 template <typename Show>
 long long ScanByMobility(const int board[64], int colour, long long scores[64], Show show) {
   const int opp = Opponent(colour);
-  long long best = 0;
+  long long best = kCannotPlay;
   for (int s = 0; s < 64; ++s) {
-    scores[s] = 0;
+    scores[s] = kCannotPlay;
     if (!IsLegalMove(board, colour, s)) continue;
     int trial[64];
     PlayOnCopy(board, colour, s, trial);
@@ -134,7 +141,7 @@ int Choose(const int board[64], int colour, int level, const int weights[64], Hi
            RandomSource& rnd) {
   long long scores[64];
   const long long best = ScanLevel(board, colour, level, weights, scores, ShowTo{hints});
-  if (best == 0) return NoMove;
+  if (best == kCannotPlay) return NoMove;
   return PickRandomBest(scores, best, rnd);
 }
 
@@ -170,7 +177,7 @@ MoveValues ValueMoves(const int board[64], int colour, int level, const int weig
         values.shown |= std::uint64_t{1} << s;
         values.value[s] = value;
       });
-  if (best > 0)
+  if (best != kCannotPlay)
     for (int s = 0; s < 64; ++s)
       if (scores[s] == best) values.choices |= std::uint64_t{1} << s;
   return values;

@@ -11,7 +11,7 @@
 inline constexpr int LevelCount = 4;
 inline constexpr const char* kLevelNames[LevelCount] = {"初心者", "一級", "初段", "名人"};
 
-// Result of a move choice that found no square with a positive score.
+// Result of a move choice for a colour without a legal move.
 inline constexpr int NoMove = 64;
 
 // Receives the displayed value of each legal square during a scan, in square
@@ -29,8 +29,10 @@ bool IsCornerNeighbour(int square);
 
 // Each level scans squares 0..63, draws its displayed value on every legal
 // square through hints (when hints is not null, i.e. the hint option is on)
-// and returns one of the best-scoring squares, or NoMove when no square
-// scores at least 1. Nothing is recorded into any History.
+// and returns one of its best-scoring legal squares, whatever their scores
+// (with a table of zero or negative weights the best may be 0 or less), or
+// NoMove when the colour has no legal move. Nothing is recorded into any
+// History.
 int ChooseByCategory(const int board[64], int colour, HintSink* hints, RandomSource& rnd);
 int ChooseByFlips(const int board[64], int colour, HintSink* hints, RandomSource& rnd);
 int ChooseByWeights(const int board[64], int colour, const int weights[64], HintSink* hints,
@@ -45,14 +47,14 @@ int ChooseMove(const int board[64], int colour, int level, const int weights[64]
 struct MoveValues {
   std::uint64_t shown = 0;    // the squares with a displayed value: the legal ones
   long long value[64] = {};   // each shown square's displayed value; 0 elsewhere
-  std::uint64_t choices = 0;  // the squares the level chooses among; 0 when it passes
+  std::uint64_t choices = 0;  // the squares the level chooses among; 0 without a legal move
 };
 
 // The level's view of board for colour by the same scan as its choice: the
 // value it draws on each legal square while hints are on, and the squares
 // whose score ties for the best, among which its choice picks one with a
-// random number (none when no square scores at least 1: the choice is then
-// NoMove). Asks for no random number and allocates nothing. Precondition:
+// random number (none only when the colour has no legal move: the choice is
+// then NoMove). Asks for no random number and allocates nothing. Precondition:
 // level is 0..3; weights are level 2's (may be null for the other levels).
 MoveValues ValueMoves(const int board[64], int colour, int level, const int weights[64]);
 

@@ -1,5 +1,6 @@
 #include "weights.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -72,10 +73,10 @@ bool ReadInt(const std::string& text, std::size_t& pos, int& out) {
   pos = p;
   return true;
 }
-}  // namespace
 
-int ParseWeights(const std::string& text, int weights[64]) {
-  std::size_t pos = 0;
+// The reads of ParseWeights from pos on; pos ends where the first failing
+// read stopped (or after the 64th value).
+int ReadValues(const std::string& text, std::size_t& pos, int weights[64]) {
   int replaced = 0;
   for (int i = 0; i < 64; ++i) {
     int value;
@@ -84,4 +85,59 @@ int ParseWeights(const std::string& text, int weights[64]) {
     ++replaced;
   }
   return replaced;
+}
+
+// A file saved as UTF-16 (with or without its byte order mark): every
+// character of a .tbl file is ASCII, so one of its first two bytes is 0.
+bool LooksLikeUtf16(const std::string& text) {
+  if (text.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return true;
+  return (b0 == 0) != (b1 == 0);
+}
+
+// The text at pos up to the next white space, at most 16 bytes and never
+// cut inside a UTF-8 sequence.
+std::string TextAt(const std::string& text, std::size_t pos) {
+  std::size_t end = pos;
+  while (end < text.size() && end - pos < 16 && !IsSpace(text[end])) ++end;
+  const bool cut = end < text.size() && !IsSpace(text[end]);
+  if (cut)
+    while (end > pos && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(pos, end - pos) + (cut ? "..." : "");
+}
+}  // namespace
+
+int ParseWeights(const std::string& text, int weights[64]) {
+  std::size_t pos = 0;
+  return ReadValues(text, pos, weights);
+}
+
+TableVerdict ReadWeightsTable(const std::string& text, int weights[64]) {
+  TableVerdict verdict;
+  if (LooksLikeUtf16(text)) {
+    verdict.problem = TableProblem::Utf16;
+    verdict.value = 1;
+    verdict.line = 1;
+    return verdict;
+  }
+  std::size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  int read[64];
+  const int count = ReadValues(text, pos, read);
+  if (count == 64) {
+    std::copy(read, read + 64, weights);
+    return verdict;
+  }
+  verdict.value = count + 1;
+  verdict.line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + pos, '\n'));
+  verdict.text = TextAt(text, pos);
+  std::size_t digits = pos;
+  if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+  if (pos >= text.size())
+    verdict.problem = TableProblem::Missing;
+  else if (digits < text.size() && IsDigit(text[digits]))
+    verdict.problem = TableProblem::OutOfRange;
+  else
+    verdict.problem = TableProblem::NotInteger;
+  return verdict;
 }

@@ -20,3 +20,28 @@ std::string FormatWeights(const int weights[64]);
 // the 32-bit range) leaves that entry and every later one unchanged. Text
 // after the 64th value is ignored. Returns the number of entries replaced.
 int ParseWeights(const std::string& text, int weights[64]);
+
+// What is wrong with the text of a .tbl file, if anything.
+enum class TableProblem {
+  None,
+  Missing,     // the text ends before value `value`
+  NotInteger,  // value `value` is text that does not begin a number
+  OutOfRange,  // value `value` is a number outside the 32-bit range
+  Utf16,       // the text is UTF-16, not ASCII or UTF-8
+};
+
+struct TableVerdict {
+  TableProblem problem = TableProblem::None;
+  int value = 0;     // 1..64: the value that could not be read
+  int line = 0;      // 1..: the line it stands on (or where the text ends)
+  std::string text;  // what stands there, up to the next white space, shortened
+  bool ok() const { return problem == TableProblem::None; }
+};
+
+// The one reading of a .tbl file that the window and the teachers' tool
+// share: the 64 values as ParseWeights reads them, after a UTF-8 byte order
+// mark, which is skipped. A table is taken whole or not at all: weights is
+// written only when all 64 values read; otherwise it is left as it was and
+// the verdict names the first value that failed and its line. Text after the
+// 64th value is ignored, as it always was.
+TableVerdict ReadWeightsTable(const std::string& text, int weights[64]);

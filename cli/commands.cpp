@@ -225,14 +225,25 @@ GameSource LoadGame(const std::string& arg, Playthrough& game) {
 }
 
 void LoadWeightsStrict(const std::string& path, int weights[64]) {
-  const std::string text = ReadFileOrFail(path);
-  int read[64];
-  ResetWeights(read);
-  const int n = ParseWeights(text, read);
-  if (n < 64)
-    FailInput(path + ": value " + std::to_string(n + 1) +
-              " is missing or not a 32-bit integer (a .tbl file holds 64 integers)");
-  std::copy(read, read + 64, weights);
+  const TableVerdict verdict = ReadWeightsTable(ReadFileOrFail(path), weights);
+  if (verdict.ok()) return;
+  std::string detail;
+  switch (verdict.problem) {
+    case TableProblem::Utf16:
+      detail = "the file is UTF-16 text; save it as UTF-8 or ASCII";
+      break;
+    case TableProblem::Missing:
+      detail = "the file ends after " + std::to_string(verdict.value - 1) + " values";
+      break;
+    default:
+      // The text as found, control characters shown as "?".
+      std::string shown = verdict.text;
+      for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+      detail = "line " + std::to_string(verdict.line) + " has \"" + shown + "\" there";
+  }
+  FailInput(path + ": value " + std::to_string(verdict.value) +
+            " is missing or not a 32-bit integer (a .tbl file holds 64 integers); " + detail);
 }
 
 std::string PerftCommand(int depth) {

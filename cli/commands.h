@@ -21,7 +21,9 @@ struct GameSource {
 // Loads GAME into game. Throws CliError (bad input) naming the file or move.
 GameSource LoadGame(const std::string& arg, Playthrough& game);
 
-// Reads a .tbl file that must hold 64 integers. Throws CliError (bad input).
+// Reads a .tbl file that must hold 64 integers (ReadWeightsTable); weights
+// is changed only when it does. Throws CliError (bad input) naming the value
+// and line that are wrong.
 void LoadWeightsStrict(const std::string& path, int weights[64]);
 
 // The deepest perft: each ply costs about eight times the one before, and

@@ -20,6 +20,7 @@
 #include "commands.h"
 #include "errors.h"
 #include "numbers.h"
+#include "outfile.h"
 #include "review.h"
 #include "showsvg.h"
 #include "solve.h"
@@ -49,8 +50,13 @@ const char* const kToolUsage =
     "empty transcript \"\" is the opening position.\n"
     "\n"
     "Levels: 0 初心者, 1 一級, 2 初段, 3 名人 (the number or the name).\n"
-    "Exit status: 0 success, 1 bad input (the message names the file or move),\n"
-    "2 a wrong command line. Nothing is written to standard output on failure.\n"
+    "Exit status: 0 success; 1 bad input: a file that can't be read or written, a\n"
+    "game, table or position that is not one, an illegal move, or a number the\n"
+    "option does not take (out of its range, an odd number of games); 2 a wrong\n"
+    "command line: an unknown command or option, a missing argument, or a value\n"
+    "that is neither a number nor one of the option's words (the usage follows).\n"
+    "The message names the file, move or value. Nothing is written to standard\n"
+    "output on failure.\n"
     "\n"
     "ranvel-cli COMMAND --help shows the help of one command.\n";
 
@@ -330,6 +336,12 @@ std::string Run(const std::string& name, const Parsed& p) {
     const int exact = p.values.count("--exact")
                           ? static_cast<int>(NumberIn("--exact", p.values.at("--exact"), 0, 24))
                           : 20;
+    std::vector<InputFile> inputs;
+    if (IsFileArgument(p.positionals[0]))
+      inputs.push_back({"the game file itself", p.positionals[0]});
+    if (p.values.count("--weights"))
+      inputs.push_back({"the weight table " + p.values.at("--weights"), p.values.at("--weights")});
+    CheckOutputPath("-o", p.values.at("-o"), inputs);
     WeightsOf(p, weights);
     return ReviewCommand(p.positionals[0], p.values.at("-o"), exact, weights,
                          isatty(STDERR_FILENO) == 1);

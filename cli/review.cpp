@@ -257,7 +257,6 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
 
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
                           const int weights[64], bool showProgress) {
-  RefuseOverwritingGame(gameArg, outPath);
   std::string summary;
   const std::string html = ReviewReport(gameArg, exactEmpties, weights, showProgress, &summary);
   WriteFileOrFail(outPath, html);

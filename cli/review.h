@@ -10,6 +10,6 @@
 // best move; a chart of the exact result over the endgame and one of both
 // sides' number of legal moves. weights: those of 初段. showProgress: a
 // progress bar on standard error. Returns a one-line summary for standard
-// output.
+// output. The caller checks outPath (CheckOutputPath) before the analysis.
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
                           const int weights[64], bool showProgress);

@@ -5,7 +5,9 @@
 #include "outfile.h"
 
 void WriteBoardSvg(const std::string& gameArg, const std::string& path) {
-  RefuseOverwritingGame(gameArg, path);
+  std::vector<InputFile> inputs;
+  if (IsFileArgument(gameArg)) inputs.push_back({"the game file itself", gameArg});
+  CheckOutputPath("--svg", path, inputs);
   Playthrough game;
   LoadGame(gameArg, game);
   BoardPicture pic;

@@ -3,5 +3,6 @@
 
 #include <string>
 
-// Writes the board after gameArg as a standalone SVG file to path.
+// Writes the board after gameArg as a standalone SVG file to path, which
+// must not be the game file (CheckOutputPath).
 void WriteBoardSvg(const std::string& gameArg, const std::string& path);

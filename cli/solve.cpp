@@ -1,6 +1,7 @@
 #include "solve.h"
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -54,11 +55,15 @@ void ParsePosition(const std::string& text, int board[64], int* colour) {
 namespace {
 
 // A line on standard error, redrawn every tenth of a second once a second has
-// passed, until the solution is done: the moves solved and the time so far.
-// The search itself runs on the calling thread; this one only watches.
+// passed, until the solution is done: the moves solved of the position's
+// legal moves (known from the start), the time so far and a turning bar, so
+// that a long first move still shows the search at work. The search itself
+// runs on the calling thread; this one only watches.
 class ProgressLine {
  public:
-  explicit ProgressLine(bool shown) : start_(std::chrono::steady_clock::now()) {
+  // moves: the legal moves of the position solved (0 when it passes).
+  ProgressLine(bool shown, int moves) : start_(std::chrono::steady_clock::now()) {
+    total_ = moves;
     if (shown) ticker_ = std::thread([this] { Tick(); });
   }
   ~ProgressLine() { Stop(); }
@@ -83,13 +88,19 @@ class ProgressLine {
 
  private:
   void Tick() {
+    static const char kTurn[] = {'|', '/', '-', '\\'};
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return finished_; })) {
+    for (int tick = 0;
+         !wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return finished_; });) {
       const double seconds = Seconds();
       if (seconds < 1.0) continue;
       drawn_ = true;
-      std::fprintf(stderr, "\rsolving: %d of %d moves done, %.1f s", done_.load(), total_.load(),
-                   seconds);
+      const char turn = kTurn[tick++ % 4];
+      if (total_.load() == 0)
+        std::fprintf(stderr, "\rsolving the position after the pass, %.1f s %c", seconds, turn);
+      else
+        std::fprintf(stderr, "\rsolving: %d of %d moves done, %.1f s %c", done_.load(),
+                     total_.load(), seconds, turn);
       std::fflush(stderr);
     }
   }
@@ -135,7 +146,7 @@ Solution Solve(const std::string& gameArg, const std::string& positionText, int 
               ": an exact solution could take hours (raise it with --max-empties N)");
 
   EndgameSolver solver;
-  ProgressLine progress(showProgress);
+  ProgressLine progress(showProgress && !over, std::popcount(LegalMoves(b.mover, b.opponent)));
   if (over) {
     r.j.gameOver = true;
     r.j.score = FinalScore(b.mover, b.opponent);

@@ -51,6 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (expected[i] != weights[i]) Fail("value differs from sscanf");
   }
 
+  // The one reading of a table: all 64 values or no change, and a refusal
+  // names a value and a line.
+  int table[64];
+  for (int& w : table) w = -7;
+  const TableVerdict verdict = ReadWeightsTable(text, table);
+  if (!verdict.ok()) {
+    for (int w : table)
+      if (w != -7) Fail("a refused table changed an entry");
+    if (verdict.value < 1 || verdict.value > 64 || verdict.line < 1) Fail("verdict position");
+  } else if (!text.starts_with("\xEF\xBB\xBF") &&
+             (replaced != 64 || std::memcmp(table, weights, sizeof table) != 0)) {
+    Fail("an accepted table differs from the reads");
+  }
+
   int again[64] = {};
   if (ParseWeights(FormatWeights(weights), again) != 64) Fail("a written table doesn't read back");
   if (std::memcmp(again, weights, sizeof again) != 0) Fail("a written table reads back changed");

@@ -1,7 +1,9 @@
 #include "files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +174,48 @@ FileFailure WriteSyncClose(int fd, const std::string& bytes) {
   return failure;
 }
 
+// Whether name is a temporary file CreateReplacement made for the file
+// called base: "<base>.<pid>-<n>.tmp", pid and n in decimal digits. The pid
+// is returned in pid.
+bool IsReplacementOf(const std::string& name, const std::string& base, long long& pid) {
+  if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] != '.' || !name.ends_with(".tmp"))
+    return false;
+  const std::string middle = name.substr(base.size() + 1, name.size() - base.size() - 5);
+  const size_t dash = middle.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == middle.size() || dash > 10)
+    return false;
+  pid = 0;
+  for (size_t i = 0; i < middle.size(); ++i) {
+    if (i == dash) continue;
+    if (middle[i] < '0' || middle[i] > '9') return false;
+    if (i < dash) pid = pid * 10 + (middle[i] - '0');
+  }
+  return pid > 0;
+}
+
+// Removes the temporary files that earlier saves of target left beside it
+// when their process was killed: only names of exactly our pattern, only
+// regular files, and only of processes that no longer exist (a process of
+// another user still exists: kill gives EPERM, not ESRCH).
+void RemoveStaleReplacements(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = FolderOf(target);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const long long self = ::getpid();
+  while (const dirent* entry = ::readdir(dir)) {
+    long long pid = 0;
+    if (!IsReplacementOf(entry->d_name, base, pid) || pid == self || pid > INT_MAX) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
 // Creates a new file beside target to take its replacement, with mode (less
 // the umask); its name is returned in name. Returns the descriptor, or -1
 // with errno set.
@@ -269,6 +313,7 @@ FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
   // would let a replacement take its place: its owner protected it.
   if (exists && ::access(target.c_str(), W_OK) != 0) return FailureOf(errno);
 
+  RemoveStaleReplacements(target);
   // The replacement is private until it has the old file's permissions.
   std::string temporary;
   const int fd = CreateReplacement(target, exists ? 0600 : 0666, temporary);

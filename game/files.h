@@ -70,7 +70,8 @@ enum class SpecialTarget {
 // Writes bytes to path through a temporary file beside it that replaces path
 // only once everything has been written and synchronised to the disk, so a
 // failed save never leaves a half-written file in place of an existing one,
-// and no temporary file is left behind. A symbolic link is followed: the file
+// and no temporary file is left behind. Temporary files that earlier saves
+// of the same file left when their process was killed are removed. A symbolic link is followed: the file
 // it names is replaced and the link stays. An existing file keeps its
 // permissions and must be writable (NoPermission otherwise); a new one gets
 // the usual permissions less the umask. A folder is refused (NotRegular,

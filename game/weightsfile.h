@@ -3,11 +3,17 @@
 
 #include <string>
 
-// Reads the file at path into weights as ParseWeights does: from the first
-// value that can't be read on, entries keep their values. Returns false when
-// nothing was loaded: errorText (Japanese) is then empty for a file that
-// can't be opened, which the caller passes over in silence, and says why a
-// file was refused otherwise (not a regular file, too large).
+struct TableVerdict;
+
+// What is wrong with a table's text, in Japanese for a message box; empty
+// when nothing is.
+std::string JapaneseText(const TableVerdict& verdict);
+
+// Reads the .tbl file at path into weights by ReadWeightsTable: all 64
+// values, or none. Returns false when nothing was loaded: errorText
+// (Japanese) is then empty for a file that can't be opened, which the caller
+// passes over in silence, and otherwise says why the file was refused (not a
+// regular file, too large, which value on which line is wrong, UTF-16).
 bool LoadWeightsFile(const std::string& path, int weights[64], std::string* errorText = nullptr);
 
 // Writes weights to path in the .tbl layout. The file is replaced only once

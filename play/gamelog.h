@@ -53,8 +53,9 @@ std::string FormatGameLog(int humanColor, const MoveRecord history[], int moveNu
 // - replayed from the opening position, each move is legal for its mover and
 //   flips exactly the discs the rules record, in recording order;
 // - a pass is legal for the user only without a legal move, and for the
-//   computer always (its level "初段" passes whenever no square scores above
-//   0, which a table of negative weights allows while it has moves);
+//   computer always (earlier versions let "初段" pass while it had moves when
+//   a table of negative weights scored none of them above 0, and their logs
+//   still load);
 // - unless the game is over after record n, the last record, if any, is the
 //   computer's: games in progress are saved on the user's turn, and
 //   take-back relies on the colours of the last two records.

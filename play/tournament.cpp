@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "ai/random.h"
@@ -55,9 +57,15 @@ TournamentResult RunTournament(std::vector<TournamentPlayer> players, int gamesP
   std::condition_variable finished;
   int running = static_cast<int>(std::clamp<long long>(threads, 1, std::max(units, 1LL)));
 
-  auto work = [&] {
+  // The first failure of a unit of games (out of memory): its games are
+  // lost, so the tournament fails with it once every thread has stopped.
+  std::exception_ptr failure;
+
+  // holding: whether a unit is taken and its results not yet added.
+  auto play = [&](bool& holding) {
     Playthrough game(/*keepLog=*/false);
     for (long long u; (u = nextUnit.fetch_add(1)) < units;) {
+      holding = true;
       const size_t index = static_cast<size_t>(u / blocksPerPairing);
       const int first = static_cast<int>(u % blocksPerPairing) * kBlock;
       const int last = std::min(half, first + kBlock);
@@ -81,14 +89,37 @@ TournamentResult RunTournament(std::vector<TournamentPlayer> players, int gamesP
         to.blackDiscs += sum.blackDiscs;
         to.whiteDiscs += sum.whiteDiscs;
       }
+      holding = false;
       played += last - first;
+    }
+  };
+  // A thread that fails before it has taken a unit (no memory for its game)
+  // leaves the units to the others.
+  auto work = [&] {
+    bool holding = false;
+    try {
+      play(holding);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (holding && !failure) failure = std::current_exception();
     }
     std::lock_guard<std::mutex> lock(mutex);
     if (--running == 0) finished.notify_all();
   };
 
+  // A thread the system can't start (no memory for its stack, too many
+  // processes) leaves its share to the others; with none started the
+  // calling thread plays every game itself.
   std::vector<std::thread> pool;
-  for (int t = running; t > 0; --t) pool.emplace_back(work);
+  pool.reserve(static_cast<size_t>(running));
+  for (int t = running; t > 0; --t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      std::lock_guard<std::mutex> lock(mutex);
+      --running;
+    }
+  }
   {
     std::unique_lock<std::mutex> lock(mutex);
     while (running > 0) {
@@ -101,6 +132,14 @@ TournamentResult RunTournament(std::vector<TournamentPlayer> players, int gamesP
     }
   }
   for (std::thread& t : pool) t.join();
+  // A unit whose games were lost fails the tournament; units no thread took
+  // (none could be started, or each failed before it took one) are played
+  // here.
+  if (failure) std::rethrow_exception(failure);
+  if (nextUnit.load() < units) {
+    bool holding = false;
+    play(holding);
+  }
   if (progress) progress(total, total);
   result.standings = LeagueTable(result);
   return result;

@@ -15,9 +15,11 @@
 // seed and the two players' levels and weights only; so the results are the
 // same on every machine, for every number of threads and every order of the
 // players, and two players that play alike finish exactly level. Runs on
-// threads threads (>= 1). progress, when set, is called on the calling
-// thread every tenth of a second or so, and once at the end, with the number
-// of games played and the total. The result holds the league table.
+// threads threads (>= 1), or on those of them the system could start (on the
+// calling thread when it could start none). progress, when set, is called on
+// the calling thread every tenth of a second or so while other threads play,
+// and once at the end, with the number of games played and the total. The
+// result holds the league table.
 TournamentResult RunTournament(std::vector<TournamentPlayer> players, int gamesPerPairing,
                                std::uint64_t seed, int threads,
                                const std::function<void(long long, long long)>& progress = {});

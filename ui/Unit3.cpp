@@ -286,11 +286,30 @@ void TForm3::FillWeightGrid() {
     for (int c = 0; c < 8; ++c) SetCell(c, r, QString::number(game_.State().Weights[r * 8 + c]));
 }
 
-void TForm3::StringGrid1KeyPress(QChar& key) {
+void TForm3::StringGrid1KeyPress(QChar& key, bool atStart) {
   const char16_t k = key.unicode();
   const bool digit = k >= u'0' && k <= u'9';
-  if (!digit && k != 8 && k != 127) key = QChar(0);
+  const bool sign = k == u'-' && atStart;
+  if (!digit && !sign && k != 8 && k != 127) key = QChar(0);
 }
+
+namespace {
+
+// Whether typed text would begin the number of target: on the idle grid a
+// typed character starts a new text; in the editor the cursor (or the start
+// of the selection, which the text replaces) stands at the front and no
+// minus sign is left after it.
+bool TypesAtStart(QObject* target, QObject* grid) {
+  if (target == grid) return true;
+  const auto* line = qobject_cast<QLineEdit*>(target);
+  if (!line) return false;
+  const bool selected = line->hasSelectedText();
+  const int from = selected ? line->selectionStart() : line->cursorPosition();
+  const int to = selected ? line->selectionEnd() : from;
+  return from == 0 && !line->text().mid(to).startsWith(u'-');
+}
+
+}  // namespace
 
 void TForm3::StringGrid1SetEditText(int c, int r, const QString& value) {
   if (c != r && c + r != 7) {
@@ -335,14 +354,15 @@ void TForm3::Button3Click() {
 void TForm3::SpeedButton1Click() {
   const QString path = AskOpenPath();
   if (path.isEmpty()) return;
-  // Read into a copy of the live table: entries the file doesn't give keep
-  // their values.
+  // A table is taken whole or not at all: a file that is not one leaves the
+  // weights and the grid, unstored edits included, as they are.
   int weights[64];
   std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
   std::string reason;
   if (!LoadWeightsFile(QFile::encodeName(path).toStdString(), weights, &reason)) {
     // A file that can't be opened is passed over in silence; one that was
-    // refused (a device, a pipe, far too large) says why.
+    // refused (a device, far too large, a value that is not an integer)
+    // says why.
     if (!reason.empty())
       ShowError(
           QStringLiteral("評価表を読み込めませんでした。\n%1").arg(QString::fromStdString(reason)));
@@ -386,8 +406,9 @@ bool TForm3::FilterTyping(QObject* target, QEvent* event) {
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (tab && target == StringGrid1) return false;
     QString kept;
+    const bool atStart = TypesAtStart(target, StringGrid1);
     for (QChar ch : typed) {
-      StringGrid1KeyPress(ch);
+      StringGrid1KeyPress(ch, atStart && kept.isEmpty());
       if (!ch.isNull()) kept += ch;
     }
     if (kept == typed) return false;
@@ -402,8 +423,9 @@ bool TForm3::FilterTyping(QObject* target, QEvent* event) {
     auto* input = static_cast<QInputMethodEvent*>(event);
     const QString typed = input->commitString();
     QString kept;
+    const bool atStart = TypesAtStart(target, StringGrid1);
     for (QChar ch : typed) {
-      StringGrid1KeyPress(ch);
+      StringGrid1KeyPress(ch, atStart && kept.isEmpty());
       if (!ch.isNull()) kept += ch;
     }
     if (kept != typed)

@@ -35,11 +35,12 @@ class TForm3 : public QWidget {
   void FillWeightGrid();
 
   // The character filter of the grid and its in-place editor: key is kept
-  // only if it is a digit, backspace or DEL, and becomes the null character
-  // otherwise (signs, spaces, letters, Enter, Tab, Escape, control characters
-  // and everything beyond ASCII, full-width digits and half-width katakana
-  // included).
-  static void StringGrid1KeyPress(QChar& key);
+  // only if it is a digit, backspace or DEL, or a minus sign where it would
+  // begin the cell's number (atStart), and becomes the null character
+  // otherwise (other signs, spaces, letters, Enter, Tab, Escape, control
+  // characters and everything beyond ASCII, full-width digits and half-width
+  // katakana included).
+  static void StringGrid1KeyPress(QChar& key, bool atStart = false);
 
   // The mirror rule, run whenever the user changes the text of cell (c, r)
   // and again when editing of the cell ends: value goes into every image of

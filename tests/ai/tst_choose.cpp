@@ -2,6 +2,7 @@
 // the cases where no square is chosen; each level's view of every legal move
 // against its choice.
 #include <QtTest>
+#include <bit>
 #include <climits>
 #include <random>
 
@@ -242,15 +243,19 @@ void TestChoose::positions() {
 }
 
 // Level 2 in the opening (each legal square flips one disc) with changed
-// weights: only a score of at least 1 can win.
+// weights: the best legal score wins whatever its sign, so a table of zero or
+// negative weights never makes the level pass while it has moves.
 void TestChoose::levelTwoWeights_data() {
   QTest::addColumn<QList<int>>("changes");  // pairs: square, weight
   QTest::addColumn<Hints>("hints");
   QTest::addColumn<int>("expected");
-  QTest::newRow("every legal score at most 0")
+  QTest::newRow("every legal score at most 0: the zeros tie")
       << QList<int>{19, -3, 26, -3, 37, -4, 44, -100}
-      << Hints{{19, 0}, {26, 0}, {37, -1}, {44, -97}} << NoMove;
-  QTest::newRow("a score of 0 never wins") << QList<int>{19, -3, 26, -3, 37, -3, 44, -2}
+      << Hints{{19, 0}, {26, 0}, {37, -1}, {44, -97}} << 19;
+  QTest::newRow("every legal score below 0: the highest")
+      << QList<int>{19, -10, 26, -20, 37, -5, 44, -100}
+      << Hints{{19, -7}, {26, -17}, {37, -2}, {44, -97}} << 37;
+  QTest::newRow("a score of 0 loses to 1") << QList<int>{19, -3, 26, -3, 37, -3, 44, -2}
                                            << Hints{{19, 0}, {26, 0}, {37, 0}, {44, 1}} << 44;
   QTest::newRow("the live table is read")
       << QList<int>{37, 100} << Hints{{19, 18}, {26, 18}, {37, 103}, {44, 18}} << 37;
@@ -277,7 +282,7 @@ void TestChoose::levelTwoWeights() {
   int calls = 0;
   QCOMPARE(Choose(Opening(), Black, 2, weights, 0, &drawn, &calls), expected);
   QCOMPARE(drawn, hints);
-  QCOMPARE(calls, expected == NoMove ? 0 : 1);
+  QCOMPARE(calls, 1);
 }
 
 void TestChoose::noLegalMove_data() {
@@ -354,29 +359,39 @@ void TestChoose::squareCategories() {
   QCOMPARE(neighbours, QList<int>({1, 6, 8, 9, 14, 15, 48, 49, 54, 55, 57, 62}));
 }
 
+// The tables level 2 is tried with besides the built-in one.
+enum class Table { BuiltIn, Mixed, Negative, Zero };
+Q_DECLARE_METATYPE(Table)
+
 void TestChoose::valuesAgreeWithChoice_data() {
   QTest::addColumn<int>("level");
-  QTest::addColumn<bool>("randomWeights");
-  for (int level = 0; level < 4; ++level) QTest::addRow("level %d", level) << level << false;
-  // Weights from -40 to 40: level 2 often finds no square above 0 and passes
-  // while it has moves.
-  QTest::newRow("level 2, weights -40..40") << 2 << true;
+  QTest::addColumn<Table>("table");
+  for (int level = 0; level < 4; ++level)
+    QTest::addRow("level %d", level) << level << Table::BuiltIn;
+  // Tables that often leave every legal square of level 2 at 0 or below
+  // (-40..40, all -100), and one that only the flips score by.
+  QTest::newRow("level 2, weights -40..40") << 2 << Table::Mixed;
+  QTest::newRow("level 2, weights all -100") << 2 << Table::Negative;
+  QTest::newRow("level 2, weights all 0") << 2 << Table::Zero;
 }
 
 // Random games (fixed seed), every position of both colours: ValueMoves
 // shows exactly the values the choice draws, and its choices are exactly the
 // squares the choice returns for some random number (r = 0..n-1 reaches
-// every place of up to n tied squares among n legal ones), none when it
-// returns NoMove.
+// every place of up to n tied squares among n legal ones), none only when
+// the colour has no legal move, whatever the table.
 void TestChoose::valuesAgreeWithChoice() {
   QFETCH(int, level);
-  QFETCH(bool, randomWeights);
+  QFETCH(Table, table);
   std::mt19937 rng(2024 + level);
   int weights[64];
   ResetWeights(weights);
-  if (randomWeights)
-    for (int& w : weights) w = int(rng() % 81) - 40;
-  int positions = 0, passesWithMoves = 0, ties = 0;
+  for (int& w : weights) {
+    if (table == Table::Mixed) w = int(rng() % 81) - 40;
+    if (table == Table::Negative) w = -100;
+    if (table == Table::Zero) w = 0;
+  }
+  int positions = 0, passesWithMoves = 0, ties = 0, bestAtMostZero = 0;
   for (int game = 0; game < 30; ++game) {
     int board[64], next[64];
     SetOpeningBoard(board);
@@ -408,6 +423,7 @@ void TestChoose::valuesAgreeWithChoice() {
         QVERIFY((v.choices & ~v.shown) == 0);
         passesWithMoves += v.shown != 0 && v.choices == 0;
         ties += (v.choices & (v.choices - 1)) != 0;
+        if (v.choices && level == 2) bestAtMostZero += v.value[std::countr_zero(v.choices)] <= 0;
       }
       const MoveValues mine = ValueMoves(board, colour, level, weights);
       if (mine.choices == 0) {
@@ -425,10 +441,13 @@ void TestChoose::valuesAgreeWithChoice() {
       std::copy(next, next + 64, board);
     }
   }
-  // The games must reach what the views must get right: ties, and for the
-  // odd table passes while moves exist.
+  // A colour with a legal move always moves. The games must reach what the
+  // views must get right: ties, and for the lowered tables positions whose
+  // best legal score is 0 or less.
   QVERIFY(positions > 1000);
-  QVERIFY(randomWeights ? passesWithMoves > 100 : ties > 500);
+  QCOMPARE(passesWithMoves, 0);
+  const bool lowered = table == Table::Mixed || table == Table::Negative;
+  QVERIFY(lowered ? bestAtMostZero > 100 : ties > 500);
 }
 
 QTEST_APPLESS_MAIN(TestChoose)

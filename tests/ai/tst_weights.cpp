@@ -63,6 +63,8 @@ class TestWeights : public QObject {
   void roundTrip();
   void load_data();
   void load();
+  void verdict_data();
+  void verdict();
   void loadUnopenable_data();
   void loadUnopenable();
   void saveFailure_data();
@@ -131,9 +133,9 @@ void TestWeights::roundTrip() {
   QCOMPARE(ToTable(loaded), ToTable(saved));
 }
 
-// Each file is loaded over Before(); replaced is the number of entries the
-// reads filled, and the table after the load is Before() with the first
-// replaced entries taken from values.
+// ParseWeights reads each text over Before() as scanf would: the first
+// values.size() entries are taken from values, the rest keep their values.
+// Loading the file takes it whole (all 64 values) or leaves the table alone.
 void TestWeights::load_data() {
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<Table>("values");
@@ -178,12 +180,78 @@ void TestWeights::load() {
   WriteRaw(path, file);
   int weights[64];
   std::copy(before.begin(), before.end(), weights);
-  QVERIFY(LoadWeightsFile(path.toStdString(), weights));
-  QCOMPARE(ToTable(weights), expected);
+  std::string error;
+  const bool whole = values.size() == 64;
+  QCOMPARE(LoadWeightsFile(path.toStdString(), weights, &error), whole);
+  QCOMPARE(ToTable(weights), whole ? expected : before);
+  QCOMPARE(error.empty(), whole);
 
   std::copy(before.begin(), before.end(), weights);
   QCOMPARE(ParseWeights(file.toStdString(), weights), int(values.size()));
   QCOMPARE(ToTable(weights), expected);
+}
+
+// What the one reading of a table makes of texts that are not a table: the
+// value and the line it names, and what it quotes. Nothing is changed.
+void TestWeights::verdict_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<int>("problem");
+  QTest::addColumn<int>("value");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<QByteArray>("text");
+  const QByteArray table(DefaultFile);
+  auto p = [](TableProblem problem) { return int(problem); };
+  QTest::newRow("UTF-8 byte order mark")
+      << "\xEF\xBB\xBF" + table << p(TableProblem::None) << 0 << 0 << QByteArray();
+  QByteArray utf16;
+  for (char c : table) utf16 += QByteArray(1, c) + '\0';
+  QTest::newRow("UTF-16 with its mark")
+      << "\xFF\xFE" + utf16 << p(TableProblem::Utf16) << 1 << 1 << QByteArray();
+  QTest::newRow("UTF-16 without a mark")
+      << utf16 << p(TableProblem::Utf16) << 1 << 1 << QByteArray();
+  QTest::newRow("empty file") << QByteArray() << p(TableProblem::Missing) << 1 << 1 << QByteArray();
+  QTest::newRow("63 values") << table.left(table.lastIndexOf(' ')) << p(TableProblem::Missing) << 64
+                             << 8 << QByteArray();
+  QTest::newRow("commas") << QByteArray("1,2,3,4") << p(TableProblem::NotInteger) << 2 << 1
+                          << QByteArray(",2,3,4");
+  QTest::newRow("comment on the first line")
+      << "# pupil 12\r\n" + table << p(TableProblem::NotInteger) << 1 << 1 << QByteArray("#");
+  QTest::newRow("full-width digits on line 2")
+      << QByteArray(" 1 2 3 4 5 6 7 8\n \xEF\xBC\x91\xEF\xBC\x92 3") << p(TableProblem::NotInteger)
+      << 9 << 2 << QByteArray("\xEF\xBC\x91\xEF\xBC\x92");
+  QTest::newRow("20 digits at value 10")
+      << QByteArray("1 2 3 4 5 6 7 8\r\n9 12345678901234567890 11") << p(TableProblem::OutOfRange)
+      << 10 << 2 << QByteArray("1234567890123456...");
+  QTest::newRow("number followed by a letter")
+      << QByteArray("1 2 3abc 4") << p(TableProblem::NotInteger) << 4 << 1 << QByteArray("abc");
+  // A long word is cut before a UTF-8 sequence that would not fit.
+  QTest::newRow("long word") << QByteArray("1 abcdefghijklmno\xE3\x81\x82")
+                             << p(TableProblem::NotInteger) << 2 << 1
+                             << QByteArray("abcdefghijklmno...");
+}
+
+void TestWeights::verdict() {
+  QFETCH(QByteArray, file);
+  QFETCH(int, problem);
+  QFETCH(int, value);
+  QFETCH(int, line);
+  QFETCH(QByteArray, text);
+  const Table before = Before();
+  int weights[64];
+  std::copy(before.begin(), before.end(), weights);
+  const TableVerdict v = ReadWeightsTable(file.toStdString(), weights);
+  QCOMPARE(int(v.problem), problem);
+  QCOMPARE(v.value, value);
+  QCOMPARE(v.line, line);
+  QCOMPARE(QByteArray::fromStdString(v.text), text);
+  QCOMPARE(ToTable(weights), v.ok() ? Defaults() : before);
+  // The window's message names the value and line, or UTF-16.
+  const QString message = QString::fromStdString(JapaneseText(v));
+  QCOMPARE(message.isEmpty(), v.ok());
+  if (v.problem == TableProblem::NotInteger || v.problem == TableProblem::OutOfRange)
+    QVERIFY2(message.startsWith(QStringLiteral("%1 行目の %2 個目の値").arg(line).arg(value)),
+             qPrintable(message));
+  if (v.problem == TableProblem::Utf16) QVERIFY(message.contains(QStringLiteral("UTF-16")));
 }
 
 void TestWeights::loadUnopenable_data() {

@@ -222,11 +222,11 @@ void TestCli::values_data() {
                                   << QStringList{"b1"};
   QTest::newRow("game over") << kWipeOut << QStringList{"--level", "all"} << QString()
                              << QList<int>{0, 1, 2, 3} << QStringList(4, "") << QStringList(4, "");
-  // Weights of -100 everywhere: every legal square scores below 1, so
-  // "初段" passes although it has moves.
+  // Weights of -100 everywhere: every legal square scores below 1, and
+  // "初段" still chooses among its moves.
   QTest::newRow("negative weights")
       << "" << QStringList{"--level", "2", "--weights", "@neg"} << "black" << QList<int>{2}
-      << QStringList{"d3=-97 c4=-97 f5=-97 e6=-97"} << QStringList{""};
+      << QStringList{"d3=-97 c4=-97 f5=-97 e6=-97"} << QStringList{"d3 c4 f5 e6"};
 }
 
 void TestCli::values() {
@@ -236,7 +236,7 @@ void TestCli::values() {
   QFETCH(QList<int>, levels);
   QFETCH(QStringList, values);
   QFETCH(QStringList, choices);
-  QByteArray negative;
+  QByteArray negative("\xEF\xBB\xBF");  // a UTF-8 byte order mark, skipped
   for (int i = 0; i < 64; ++i) negative += " -100";
   options.replaceInStrings("@neg", Write("neg.tbl", negative));
   const QByteArray out = Ok(QStringList{"values", game, "--json"} + options);
@@ -333,7 +333,31 @@ void TestCli::badInput_data() {
   QTest::newRow("log ends with the user") << QStringList{"show", "@dir/user.log"} << 1
                                           << "最後の記録がコンピュータの番のものではありません。";
   QTest::newRow("short weights") << QStringList{"values", "", "--weights", "@dir/short.tbl"} << 1
-                                 << "short.tbl: value 11 is missing or not a 32-bit integer";
+                                 << "short.tbl: value 11 is missing or not a 32-bit integer "
+                                    "(a .tbl file holds 64 integers); line 1 has \"x\" there";
+  QTest::newRow("weights in UTF-16")
+      << QStringList{"values", "", "--weights", "@dir/utf16.tbl"} << 1
+      << "value 1 is missing or not a 32-bit integer (a .tbl file holds 64 integers); the file "
+         "is UTF-16 text";
+  QTest::newRow("weights ending early")
+      << QStringList{"values", "", "--weights", "@dir/nine.tbl"} << 1
+      << "value 10 is missing or not a 32-bit integer (a .tbl file holds 64 integers); the file "
+         "ends after 9 values";
+  // Outputs that would destroy an input or never finish are refused before
+  // any work: the same file under another name, through a link, a pipe.
+  QTest::newRow("report over its weight table")
+      << QStringList{"review", "d3", "-o", "@dir/pupil.tbl", "--weights", "@dir/pupil.tbl"} << 1
+      << "pupil.tbl: is the weight table";
+  QTest::newRow("report over the game through a link")
+      << QStringList{"review", "@dir/vpass.log", "-o", "@dir/to-game.html"} << 1
+      << "to-game.html: is the game file itself";
+  QTest::newRow("picture over the game by a hard link")
+      << QStringList{"show", "@dir/vpass.log", "--svg", "@dir/hard.svg"} << 1
+      << "hard.svg: is the game file itself";
+  QTest::newRow("report onto a named pipe")
+      << QStringList{"review", "d3", "-o", "@dir/pipe"} << 1 << "pipe: is not a regular file";
+  QTest::newRow("picture onto a named pipe")
+      << QStringList{"show", "d3", "--svg", "@dir/pipe"} << 1 << "pipe: is not a regular file";
   QTest::newRow("perft too deep") << QStringList{"perft", "12"} << 1
                                   << "DEPTH 12 is out of range (0 to 11)";
   QTest::newRow("19 digits") << QStringList{"perft", "9999999999999999999"} << 1
@@ -500,15 +524,27 @@ void TestCli::badInput() {
   QVERIFY(!Write("bad.log", "2 1\r\n 2 27 20\r\n").isEmpty());
   QVERIFY(!Write("user.log", "2 1\r\n 2 27 19\r\n").isEmpty());
   QVERIFY(!Write("short.tbl", " 1 2 3 4 5 6 7 8 9 10 x").isEmpty());
+  QVERIFY(!Write("utf16.tbl", QByteArray("\xFF\xFE 1\0 2\0", 8)).isEmpty());
+  QVERIFY(!Write("nine.tbl", " 1 2 3 4 5 6 7 8\r\n 9\r\n").isEmpty());
   QVERIFY(!Write("vpass.log", "2 2\r\n 2 27 19\r\n 0\r\n").isEmpty());
   QVERIFY(!Write("wfirst.log", "1 2\r\n 2 28 20\r\n 2 27 19\r\n").isEmpty());
   QVERIFY(QFile::resize(Write("huge.log", "1 0\r\n"), 1LL << 34));  // sparse
+  const QByteArray table = QByteArray(" 1").repeated(64);
+  QVERIFY(!Write("pupil.tbl", table).isEmpty());
+  const QByteArray d = QFile::encodeName(dir_.path()) + "/";
+  // Made by the first row; later rows find them in place.
+  const int made = ::symlink("vpass.log", d + "to-game.html") +
+                   ::link(d + "vpass.log", d + "hard.svg") + ::mkfifo(d + "pipe", 0600);
+  Q_UNUSED(made);
   args.replaceInStrings("@dir", dir_.path());
   const Run r = RunCli(args);
   QCOMPARE(r.status, status);
   QVERIFY2(r.out.isEmpty(), r.out.data());
   QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.data());
   if (status == 2) QVERIFY(r.err.contains("usage: ranvel-cli"));
+  QFile pupil(dir_.filePath("pupil.tbl"));
+  QVERIFY(pupil.open(QIODevice::ReadOnly));
+  QCOMPARE(pupil.readAll(), table);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,13 +1,18 @@
 // ranvel-cli solve, review and show --svg run as separate processes: the
 // exact results they print, the report written on a game whose losing move
 // is known, the board picture as XML, and their errors.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest/QtTest>
@@ -38,12 +43,13 @@ class TestEndgameCli : public QObject {
  private slots:
   void init() { QVERIFY(dir_.isValid()); }
   void solveAgreesWithItsMoves();
+  void solveProgressOnTerminal();
   void solveFinishedAndPassing_data();
   void solveFinishedAndPassing();
   void solveText();
   void reviewReport();
   void svgIsWellFormed();
-  void outputToNull();
+  void outputThroughLink();
   void badInput_data();
   void badInput();
 
@@ -236,20 +242,72 @@ void TestEndgameCli::badInput_data() {
   QTest::newRow("report into a missing folder")
       << QStringList{"review", "d3", "-o", "/nonexistent-ranvel/r.html"} << 1
       << "/nonexistent-ranvel/r.html: cannot write";
-  QTest::newRow("report onto a full device")
+  // A device is not a file: refused before the work, as a pipe is.
+  QTest::newRow("report onto a device")
       << QStringList{"review", "d3", "-o", "/dev/full"} << 1
-      << "/dev/full: cannot write: No space left on device";
+      << "/dev/full: is not a regular file (a pipe, socket or device); -o is written to a file";
+  QTest::newRow("picture onto a device")
+      << QStringList{"show", "d3", "--svg", "/dev/null"} << 1 << "/dev/null: is not a regular file";
   QTest::newRow("svg into a missing folder")
       << QStringList{"show", "d3", "--svg", "/nonexistent-ranvel/b.svg"} << 1
       << "/nonexistent-ranvel/b.svg: cannot write";
 }
 
-// A device that takes the text and can't be synchronised is a success.
-void TestEndgameCli::outputToNull() {
-  const Run svg = RunCli({"show", kPassGame, "--svg", "/dev/null"});
+// On a terminal, a solution that takes more than a second shows a progress
+// line from the start: the moves done of the position's legal moves (never
+// "0 of 0") and a bar that turns while the first move is still searched.
+// Read through script(1), which gives the tool a terminal; stopped once seen.
+void TestEndgameCli::solveProgressOnTerminal() {
+  const QString script = QStandardPaths::findExecutable("script");
+  if (script.isEmpty()) QSKIP("script(1) is not installed");
+  // 22 empty squares: several seconds of search.
+  const QString game =
+      "c4c3d3e3f3c5c6f5b5a5a4a6c2a3f2b3d2d1c1g3e1f1e2b1d6d7f4b6f6e6e7e8f7f8d8c8b4c7";
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(script, {"-qfc", QStringLiteral("'%1' solve %2").arg(RANVEL_CLI, game), "/dev/null"});
+  QVERIFY(p.waitForStarted());
+  static const QRegularExpression line(R"(solving: (\d+) of (\d+) moves done, [\d.]+ s ([|/\\-]))");
+  QByteArray seen;
+  QSet<QString> turns;
+  QElapsedTimer t;
+  t.start();
+  while (turns.size() < 2 && t.elapsed() < 30000 && p.state() == QProcess::Running) {
+    p.waitForReadyRead(200);
+    seen += p.readAll();
+    turns.clear();
+    for (const QByteArray& part : seen.split('\r')) {
+      const QRegularExpressionMatch m = line.match(QString::fromUtf8(part));
+      if (!m.hasMatch()) continue;
+      QVERIFY2(m.captured(2).toInt() > 0, part.constData());
+      QVERIFY(m.captured(1).toInt() <= m.captured(2).toInt());
+      turns.insert(m.captured(3));
+    }
+  }
+  p.kill();
+  p.waitForFinished();
+  QVERIFY2(turns.size() >= 2, seen.constData());
+}
+
+// An output named through a symbolic link is written into the file the link
+// names: the link stays, and the file keeps its permissions.
+void TestEndgameCli::outputThroughLink() {
+  QTemporaryDir dir;
+  const QByteArray d = QFile::encodeName(dir.path()) + "/";
+  QFile real(dir.filePath("real.svg"));
+  QVERIFY(real.open(QIODevice::WriteOnly));
+  real.write("old");
+  real.close();
+  QCOMPARE(::chmod(d + "real.svg", 0640), 0);
+  QCOMPARE(::symlink("real.svg", d + "link.svg"), 0);
+  const Run svg = RunCli({"show", kPassGame, "--svg", dir.filePath("link.svg")});
   QVERIFY2(svg.status == 0, svg.err.data());
-  const Run report = RunCli({"review", "d3", "-o", "/dev/null"});
-  QVERIFY2(report.status == 0, report.err.data());
+  QVERIFY(QFileInfo(dir.filePath("link.svg")).isSymLink());
+  struct stat info {};
+  QCOMPARE(::stat(d + "real.svg", &info), 0);
+  QCOMPARE(info.st_mode & 0777, 0640u);
+  QVERIFY(real.open(QIODevice::ReadOnly));
+  QVERIFY(real.readAll().contains("<svg"));
 }
 
 void TestEndgameCli::badInput() {

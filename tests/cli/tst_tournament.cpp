@@ -148,6 +148,7 @@ class TestTournament : public QObject {
   void init();
   void knownOutcomes();
   void sameResultsForAnyThreadsAndOrder();
+  void threadsThatCannotStart();
   void refused_data();
   void refused();
   void warnings();
@@ -169,9 +170,10 @@ QString TestTournament::Write(const QString& name, const QByteArray& bytes) {
 void TestTournament::knownOutcomes() {
   // default.tbl is the built-in table, so it plays exactly as the level 初段;
   // ones.tbl adds 1 to every square of zeros.tbl, which changes no choice;
-  // passer.tbl makes every move score below 1, so it never moves at all.
+  // minus.tbl makes every move score below 1 and still plays: its choices
+  // rank the moves as zeros.tbl does.
   const QStringList files{Write("default.tbl", DefaultTable()), Write("zeros.tbl", Table(0)),
-                          Write("ones.tbl", Table(1)), Write("passer.tbl", Table(-1000))};
+                          Write("ones.tbl", Table(1)), Write("minus.tbl", Table(-1000))};
   const int games = 40, players = 8;
   const QJsonObject o = QJsonDocument::fromJson(Ok(QStringList{"tournament"} + files +
                                                    QStringList{"--with-levels", "--games", "40",
@@ -181,7 +183,7 @@ void TestTournament::knownOutcomes() {
   QCOMPARE(o["seed"].toInteger(), 5);
   const QMap<QString, QJsonObject> s = StandingsByName(o);
   QCOMPARE(s.keys(),
-           (QStringList{"default", "ones", "passer", "zeros", "一級", "初心者", "初段", "名人"}));
+           (QStringList{"default", "minus", "ones", "zeros", "一級", "初心者", "初段", "名人"}));
 
   // Every game counted once on each side, points from the results, ranks in order.
   const QJsonArray standings = o["standings"].toArray();
@@ -203,11 +205,9 @@ void TestTournament::knownOutcomes() {
     QCOMPARE(p["wins"].toInt() + p["draws"].toInt() + p["losses"].toInt(), games / 2);
   }
 
-  // A table that never moves loses every game and comes last.
-  QCOMPARE(s["passer"]["wins"].toInt(), 0);
-  QCOMPARE(s["passer"]["draws"].toInt(), 0);
-  QCOMPARE(s["passer"]["rank"].toInt(), players);
-  QCOMPARE(standings.last().toObject()["name"].toString(), QStringLiteral("passer"));
+  // A table whose every move scores below 1 moves all the same and wins
+  // games (a table that passed instead would lose every one).
+  QVERIFY(s["minus"]["wins"].toInt() > 0);
 
   // The built-in table and the level 初段 are the same player: they play the
   // same games against everyone and share a rank.
@@ -393,6 +393,26 @@ void TestTournament::warnings() {
 // Names that JSON must escape, and names that no report can show as they
 // are: a control character and a Shift-JIS file name whose bytes are not
 // UTF-8 both become U+FFFD. The output still parses, with each name read back.
+// With too little address space for the stacks of 64 threads, the
+// tournament plays on the threads it could start and gives the same results.
+void TestTournament::threadsThatCannotStart() {
+  const QStringList files{Write("a.tbl", DefaultTable()), Write("b.tbl", Table(3)),
+                          Write("c.tbl", Table(-7))};
+  const QStringList args =
+      QStringList{"tournament"} + files + QStringList{"--games", "20", "--seed", "9"};
+  const QByteArray expected = Ok(args + QStringList{"--threads", "1"});
+  QProcess sh;
+  sh.start(
+      "/bin/sh",
+      QStringList{"-c", "ulimit -v 100000; exec \"$0\" \"$@\" --threads 64", RANVEL_CLI} + args);
+  QVERIFY(sh.waitForFinished(60000));
+  const QByteArray err = sh.readAllStandardError();
+  if (sh.exitCode() == 127 || err.contains("Sanitizer"))
+    QSKIP("the tool does not load within the address space limit in this build");
+  QVERIFY2(sh.exitStatus() == QProcess::NormalExit && sh.exitCode() == 0, err.constData());
+  QCOMPARE(sh.readAllStandardOutput(), expected);
+}
+
 void TestTournament::jsonNames() {
   QVERIFY(!Write("names/say \"hi\\\".tbl", Table(0)).isEmpty());
   QVERIFY(!Write("names/tab\there.tbl", Table(1)).isEmpty());

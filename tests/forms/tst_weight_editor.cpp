@@ -76,6 +76,7 @@ class TestWeightEditor : public QObject {
   void keyPressKeepsOnlyDigitsBackspaceAndDel();
   void typedCharacters_data();
   void typedCharacters();
+  void typedNegativeWeightIsStored();
   void inputMethodCommitIsFiltered();
   void mirrorRule_data();
   void mirrorRule();
@@ -88,6 +89,8 @@ class TestWeightEditor : public QObject {
   void resetAndInitialValues();
   void loadNegativeValues();
   void loadCancelledOrUnreadable();
+  void loadRefusesPartialTables_data();
+  void loadRefusesPartialTables();
   void saveWritesLiveWeightsNotEdits();
   void saveFailureIsReported();
   void ownDialogs();
@@ -165,15 +168,16 @@ void TestWeightEditor::cleanup() {
 }
 
 void TestWeightEditor::keyPressKeepsOnlyDigitsBackspaceAndDel() {
-  for (int u = 0; u <= 0xFFFF; ++u) {
-    QChar key(static_cast<char16_t>(u));
-    TForm3::StringGrid1KeyPress(key);
-    const bool kept = (u >= '0' && u <= '9') || u == 8 || u == 127;
-    if (kept)
-      QCOMPARE(key.unicode(), static_cast<char16_t>(u));
-    else
-      QVERIFY2(key.isNull(), qPrintable(QString::number(u)));
-  }
+  for (bool atStart : {false, true})
+    for (int u = 0; u <= 0xFFFF; ++u) {
+      QChar key(static_cast<char16_t>(u));
+      TForm3::StringGrid1KeyPress(key, atStart);
+      const bool kept = (u >= '0' && u <= '9') || u == 8 || u == 127 || (atStart && u == '-');
+      if (kept)
+        QCOMPARE(key.unicode(), static_cast<char16_t>(u));
+      else
+        QVERIFY2(key.isNull(), qPrintable(QString::number(u)));
+    }
 }
 
 void TestWeightEditor::typedCharacters_data() {
@@ -187,8 +191,11 @@ void TestWeightEditor::typedCharacters_data() {
                          << "7";
   QTest::newRow("zero") << int(Qt::Key_0) << "0" << 0 << "0200"
                         << "0";
-  QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << 0 << "200"
-                         << "200";
+  // A minus sign only where it begins the number.
+  QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << 0 << "-200"
+                         << "-";
+  QTest::newRow("minus after a digit") << int(Qt::Key_Minus) << "-" << 1 << "200"
+                                       << "-";
   QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << 0 << "200"
                         << "200";
   QTest::newRow("space") << int(Qt::Key_Space) << " " << 3 << "200"
@@ -249,6 +256,20 @@ void TestWeightEditor::typedCharacters() {
   QCOMPARE(form->Cell(0, 0), inEditor);
   QCOMPARE(form->Cell(7, 0), inEditor);
   QCOMPARE(game->st.Weights[0], 200);
+}
+
+// A negative weight is typed as it reads ("-40", "--4" keeps one sign) and
+// stored with "ｾｯﾄ" into the cell and its mirrors.
+void TestWeightEditor::typedNegativeWeightIsStored() {
+  QLineEdit* editor = TypeIntoCell(1, 0, QStringLiteral("-4-0"));
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), QStringLiteral("-40"));
+  editor->home(false);
+  QTest::keyClicks(editor, QStringLiteral("-"));
+  QCOMPARE(editor->text(), QStringLiteral("-40"));
+  QTest::keyClick(editor, Qt::Key_Down);
+  QTest::mouseClick(form->Button1, Qt::LeftButton);  // "ｾｯﾄ"
+  for (int s : {1, 6, 8, 15, 48, 55, 57, 62}) QCOMPARE(game->st.Weights[s], -40);
 }
 
 void TestWeightEditor::inputMethodCommitIsFiltered() {
@@ -467,10 +488,10 @@ void TestWeightEditor::loadNegativeValues() {
   QCOMPARE(view.hintDraws, drawsBefore);  // load does not redraw the hints
 
   // Live at once at "初段": every opening move now scores -5 + 3 = -2, so the
-  // hints show -2 and the level finds no move worth playing.
+  // hints show -2, and the level still moves: the four tie.
   game->ShowHints();
   for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), -2);
-  QCOMPARE(ChooseMove(game->st.Board, Black, 2, game->st.Weights, nullptr, rnd), NoMove);
+  QCOMPARE(ChooseMove(game->st.Board, Black, 2, game->st.Weights, nullptr, rnd), 19);
 
   // "ｾｯﾄ" stores them unchanged.
   form->Button1Click();
@@ -490,15 +511,58 @@ void TestWeightEditor::loadCancelledOrUnreadable() {
   QVERIFY(!box.seen);
   QCOMPARE(GridTexts(), grid);
   QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
+}
 
-  // A short file replaces its values only; the grid shows every live value.
+// A file that is not a whole table changes nothing, neither the weights nor
+// the grid with its unstored edits, and a box says which value on which line
+// is wrong; a table behind a UTF-8 byte order mark loads.
+void TestWeightEditor::loadRefusesPartialTables_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("letter in the first line")
+      << QByteArray("1 2 3 x 9")
+      << QStringLiteral("1 行目の 4 個目の値「x」が整数ではありません。");
+  QTest::newRow("commas") << QByteArray("1,2,3")
+                          << QStringLiteral("1 行目の 2 個目の値「,2,3」が整数ではありません。");
+  QTest::newRow("empty file") << QByteArray()
+                              << QStringLiteral(
+                                     "値が 0 個しかありません。評価表には整数が 64 個必要です。");
+  QTest::newRow("20 digits on line 2")
+      << QByteArray("1 2 3 4 5 6 7 8\r\n 99999999999999999999")
+      << QStringLiteral(
+             "2 行目の 9 個目の値「9999999999999999...」が大きすぎます（-2147483648 から "
+             "2147483647 まで）。");
+  QTest::newRow("UTF-16") << QByteArray("\xFF\xFE 1\0 2\0", 8)
+                          << QStringLiteral(
+                                 "UTF-16 のテキストです。UTF-8 か ASCII で保存してください。");
+}
+
+void TestWeightEditor::loadRefusesPartialTables() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, message);
   game->st.Weights[20] = 444;
-  form->openPath = WriteFile(QStringLiteral("short.tbl"), "1 2 3 x 9");
+  form->FillWeightGrid();
+  TypeIntoCell(1, 0, QStringLiteral("3"));  // an unstored edit
+  form->StringGrid1->setCurrentCell(5, 5);
+  const QStringList grid = GridTexts();
+  const QStringList live = TextsOf(game->st.Weights);
+  BoxSeen box;
+  AnswerNextBox(&box);
+  form->openPath = WriteFile(QStringLiteral("bad.tbl"), file);
   form->SpeedButton1Click();
-  QCOMPARE(game->st.Weights[2], 3);
-  QCOMPARE(game->st.Weights[3], DefaultWeights[3]);
-  QCOMPARE(form->Cell(3, 0), QString::number(DefaultWeights[3]));
-  QCOMPARE(form->Cell(4, 2), QStringLiteral("444"));
+  QVERIFY(box.seen);
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.text, QStringLiteral("評価表を読み込めませんでした。\n") + message);
+  QCOMPARE(TextsOf(game->st.Weights), live);
+  QCOMPARE(GridTexts(), grid);
+
+  QByteArray table("\xEF\xBB\xBF");
+  for (int i = 0; i < 64; ++i)
+    table += " " + QByteArray::number(i - 32) + (i % 8 == 7 ? "\r\n" : "");
+  form->openPath = WriteFile(QStringLiteral("bom.tbl"), table);
+  form->SpeedButton1Click();
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], i - 32);
+  QCOMPARE(form->Cell(0, 0), QStringLiteral("-32"));
 }
 
 void TestWeightEditor::saveWritesLiveWeightsNotEdits() {

@@ -102,6 +102,7 @@ class TestFiles : public QObject {
   void writeFullDisk();
   void writeReadOnlyFolder();
   void writeReadOnlyFile();
+  void writeRemovesStaleTemporaries();
   void messages_data();
   void messages();
 
@@ -469,6 +470,34 @@ void TestFiles::writeReadOnlyFile() {
   QCOMPARE(ReadRaw(QString::fromStdString(path)), QByteArray("1 0\r\n"));
   QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList{"kept.log"});
+}
+
+// A save removes the temporary files that killed saves of the same file
+// left beside it, and nothing else: not those of a live process (its own
+// included), not those of another file, not names of another pattern.
+void TestFiles::writeRemovesStaleTemporaries() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  QVERIFY(child > 0);
+  QCOMPARE(::waitpid(child, nullptr, 0), child);  // child is now a pid nobody has
+  const std::string dead = std::to_string(child), self = std::to_string(::getpid());
+  const std::string stale = "t.tbl." + dead + "-0.tmp";
+  const QStringList kept{QString::fromStdString("t.tbl." + self + "-7.tmp"),
+                         "t.tbl.1-3.tmp",
+                         QString::fromStdString("t.tbl." + dead + "-x.tmp"),
+                         QString::fromStdString("u.tbl." + dead + "-0.tmp"),
+                         QString::fromStdString("t.tbl." + dead + "-0.tmp.bak"),
+                         QString::fromStdString("xt.tbl." + dead + "-0.tmp")};
+  WriteRaw(Path(stale.c_str()), "half");
+  for (const QString& name : kept) WriteRaw(Path(name.toUtf8().constData()), "keep");
+  const std::string folder = "t.tbl." + dead + "-1.tmp";
+  QVERIFY(QDir(dir->path()).mkdir(QString::fromStdString(folder)));
+
+  QVERIFY(!WriteFileSafely(Path("t.tbl"), "new"));
+  QCOMPARE(ReadRaw(dir->filePath("t.tbl")), QByteArray("new"));
+  QVERIFY(!QFile::exists(QString::fromStdString(Path(stale.c_str()))));
+  for (const QString& name : kept) QVERIFY2(QFile::exists(dir->filePath(name)), qPrintable(name));
+  QVERIFY(QFileInfo(dir->filePath(QString::fromStdString(folder))).isDir());
 }
 
 void TestFiles::messages_data() {

@@ -285,9 +285,9 @@ void TestGameFiles::roundTrip() {
 }
 
 void TestGameFiles::loadWithPasses() {
-  // 初段 with a table of lowered weights passes while it has moves; the user
-  // passes only without one. Play such games to their end, saving after
-  // every user turn; each file must load back to the same game.
+  // Either side passes only without a legal move, also 初段 with a table of
+  // lowered weights. Play such games to their end, saving after every user
+  // turn; each file must load back to the same game.
   int saves = 0, computerPasses = 0, userPasses = 0;
   // Odd seeds lower the weights, even seeds keep them so that the user runs
   // out of moves now and then.
@@ -301,8 +301,10 @@ void TestGameFiles::loadWithPasses() {
     std::mt19937 user(seed);
     while (!PlayUserTurns(*g, *v, user, 1)) {
       const int n = g->st.MoveNumber;
-      if (g->st.History[n][0] == 0 && HasLegalMove(g->st.Board, g->st.ComputerColor))
+      if (g->st.History[n][0] == 0) {
+        QVERIFY(!HasLegalMove(g->st.Board, g->st.ComputerColor));
         ++computerPasses;
+      }
       if (n >= 2 && g->st.History[n - 1][0] == 0) ++userPasses;
       const Snapshot before = Take(*g, *v);
       SaveResetLoad("passes.log");
@@ -311,7 +313,7 @@ void TestGameFiles::loadWithPasses() {
     }
     QCOMPARE(ResultBoxes(*v), 1);
   }
-  qDebug() << saves << "saves," << computerPasses << "computer passes with a move," << userPasses
+  qDebug() << saves << "saves," << computerPasses << "computer passes," << userPasses
            << "passes before the computer's turn";
   QVERIFY(saves >= 30);
   QVERIFY(computerPasses >= 5);
@@ -446,8 +448,10 @@ void TestGameFiles::everySaveLoadsBack() {
         seen = v->log.size();
         ++saves;
         const int n = g->st.MoveNumber;
-        if (g->st.History[n][0] == 0 && HasLegalMove(g->st.Board, g->st.ComputerColor))
+        if (g->st.History[n][0] == 0) {
+          QVERIFY(!HasLegalMove(g->st.Board, g->st.ComputerColor));
           ++computerPasses;
+        }
       }
       if (chance(10)) g->SetLevel(std::uniform_int_distribution<int>(0, 3)(user));
       if (chance(10)) {
@@ -462,7 +466,7 @@ void TestGameFiles::everySaveLoadsBack() {
     }
   }
   qDebug() << saves << "saves," << takeBacks << "take-backs," << computerPasses
-           << "computer passes with a move";
+           << "computer passes";
   QVERIFY(saves > 500);
   QVERIFY(computerPasses > 5);
 }

@@ -57,7 +57,7 @@ class TestPlay : public QObject {
   void transcriptFaults_data();
   void transcriptFaults();
   void wholeGames();
-  void levelThatNeverMoves();
+  void levelWithNegativeTableMoves();
 };
 
 void TestPlay::playthrough_data() {
@@ -243,15 +243,15 @@ void TestPlay::wholeGames() {
 
 // A table whose every move scores below 1 passes although it can move; its
 // opponent moves on until neither side can, and wins every game.
-void TestPlay::levelThatNeverMoves() {
+// 初段 with a table whose every move scores below 1 still plays (it used to
+// pass and lose every game): its choices rank the moves as a table of zeros
+// does, which beats 初心者 now and then.
+void TestPlay::levelWithNegativeTableMoves() {
   int weights[64];
   std::fill(weights, weights + 64, -1000);
   const MatchResult r = RunMatch(2, 0, 6, 1, weights);
-  QCOMPARE(r.white.wins, 6);
-  QCOMPARE(r.black.losses, 6);
-  Playthrough p(false);
-  PlayGame(p, {2, weights}, {0, weights}, 3);
-  for (int k = 1; k <= p.Records(); k += 2) QCOMPARE(p.State().History[k][0], 0);
+  QCOMPARE(r.black.wins + r.black.draws + r.black.losses, 6);
+  QVERIFY(r.black.wins > 0);
 }
 
 QTEST_APPLESS_MAIN(TestPlay)
