@@ -9,7 +9,7 @@
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
-#include "tests/countallocations.h"
+#include "tests/support/countallocations.h"
 
 namespace {
 

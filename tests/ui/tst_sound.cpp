@@ -28,6 +28,7 @@
 #include "game/gamelog.h"
 #include "rules/moves.h"
 #include "soundcheck.h"
+#include "tests/support/windowtest.h"
 #include "ui/ClickPlayer.h"
 #include "ui/MediaBackend.h"
 #include "ui/MediaPlayer.h"
@@ -43,10 +44,7 @@ class TestSound : public QObject {
 
   // Presses button in the next message box that opens.
   static void AnswerNextBox(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, [button] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box) QTest::mouseClick(box->button(button), Qt::LeftButton);
-    });
+    AnswerNext<QMessageBox>([button](QMessageBox* box) { ClickButton(box, button); });
   }
 
   // Records the null sink's monitor while action runs and the sound plays
@@ -197,8 +195,7 @@ class TestSound : public QObject {
       QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        dialog->selectFile(logPath);
-        QMetaObject::invokeMethod(dialog, "accept");
+        ChooseFile(dialog, logPath);
       });
       game.SpeedButton1Click();
     } else {
