@@ -1,2 +1,0 @@
-// The program behind the tests' precompiled headers; it does nothing.
-int main() { return 0; }
