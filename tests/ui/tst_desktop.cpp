@@ -235,6 +235,7 @@ class TestDesktop : public QObject {
     x_.XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
     waited.restart();
     while (ShownWindows().size() < 3 && waited.elapsed() < 5000) QTest::qWait(20);
+    QVERIFY2(ShownWindows().size() == 3, "the name completer's list didn't show");
     x_.XDoTool({QStringLiteral("key"), QStringLiteral("Return")});
     // The replay runs for several seconds once the dialog has closed. The
     // lower part of the window (the pictures, the animation box and the
