@@ -7,7 +7,8 @@
 #
 # ranvel_include_root(<target> <folder>...) makes
 #   <build>/include/<target>/<folder> -> <source>/<folder>
-# for each folder and adds that root to the target's public include path.
+# for each folder (a folder may lie deeper, as tests/support) and adds that
+# root to the target's public include path.
 function(ranvel_include_root target)
   set(root ${PROJECT_BINARY_DIR}/include/${target})
   file(MAKE_DIRECTORY ${root})
@@ -15,7 +16,14 @@ function(ranvel_include_root target)
     if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
       message(FATAL_ERROR "ranvel_include_root: no folder ${folder}")
     endif()
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   endforeach()
-  target_include_directories(${target} PUBLIC ${root})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
 endfunction()

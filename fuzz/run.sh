@@ -9,11 +9,13 @@
 #   FUZZ_JOBS=2 bash fuzz/run.sh 3600   # with two fuzzing processes each
 #
 # The targets are built by CMake with -DRANVEL_FUZZ=ON (fuzz/CMakeLists.txt)
-# in their own build folder with clang. The seeds in fuzz/corpus/<target>
-# are only read; what the
-# fuzzer learns goes to <build>/corpus/<target>, and a crashing input to
-# <build>/artifacts/. The script fails when a target finds a crash, a leak,
-# undefined behaviour or a broken invariant.
+# in their own build folder with clang (RANVEL_WERROR=ON: warnings are
+# errors). The two targets run side by side when the machine has a processor
+# for each fuzzing process, else one after the other. The seeds in
+# fuzz/corpus/<target> are only read; what the fuzzer learns goes to
+# <build>/corpus/<target>, and a crashing input to <build>/artifacts/. The
+# script fails when a target finds a crash, a leak, undefined behaviour or a
+# broken invariant.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-45}
@@ -23,25 +25,26 @@ CXX=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
 
 mkdir -p "$BUILD/artifacts"
 cmake -S . -B "$BUILD" -DRANVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER="$CXX" >/dev/null
+  -DCMAKE_CXX_COMPILER="$CXX" -DRANVEL_WERROR="${RANVEL_WERROR:-OFF}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target fuzz_gamelog fuzz_weights >/dev/null
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
-status=0
-for pair in fuzz_gamelog:log fuzz_weights:tbl; do
-  target=${pair%%:*}
-  seeds=fuzz/corpus/${pair##*:}
-  work="$BUILD/corpus/${pair##*:}"
-  mkdir -p "$work"
-  echo "== $target: $SECONDS_EACH s, seeds from $seeds"
-  parallel=()
+# Runs one target for SECONDS_EACH; its output goes to <build>/<target>.out.
+fuzz() {
+  local target=$1 seeds=$2 work=$3
+  local parallel=()
   [ "$JOBS" -gt 1 ] && parallel=(-fork="$JOBS")
-  if ! "$BUILD/fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout=10 \
-      "${parallel[@]}" -print_final_stats=1 \
-      -artifact_prefix="$BUILD/artifacts/$target-" "$work" "$seeds" \
-      >"$BUILD/$target.out" 2>&1; then
-    status=1
+  "$BUILD/fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout=10 \
+    "${parallel[@]}" -print_final_stats=1 \
+    -artifact_prefix="$BUILD/artifacts/$target-" "$work" "$seeds" >"$BUILD/$target.out" 2>&1
+}
+
+# What a target found and did, once it has ended with status.
+report() {
+  local target=$1 seeds=$2 work=$3 status=$4
+  echo "== $target: $SECONDS_EACH s, seeds from $seeds"
+  if [ "$status" != 0 ]; then
     echo "$target FAILED; its output is $BUILD/$target.out:"
     tail -60 "$BUILD/$target.out"
   fi
@@ -49,5 +52,34 @@ for pair in fuzz_gamelog:log fuzz_weights:tbl; do
   # With several jobs the last progress line holds the executions so far.
   [ "$JOBS" -gt 1 ] && grep -E '^#[0-9]+: cov' "$BUILD/$target.out" | tail -1
   echo "corpus: $(ls "$work" | wc -l) inputs"
+}
+
+targets=(fuzz_gamelog:log fuzz_weights:tbl)
+side_by_side=0
+[ "$(nproc)" -ge $(( ${#targets[@]} * JOBS )) ] && side_by_side=1
+status=0
+pids=()
+for pair in "${targets[@]}"; do
+  target=${pair%%:*}
+  work="$BUILD/corpus/${pair##*:}"
+  mkdir -p "$work"
+  if [ "$side_by_side" = 1 ]; then
+    fuzz "$target" "fuzz/corpus/${pair##*:}" "$work" &
+    pids+=($!)
+  else
+    code=0
+    fuzz "$target" "fuzz/corpus/${pair##*:}" "$work" || code=$?
+    report "$target" "fuzz/corpus/${pair##*:}" "$work" "$code"
+    [ "$code" = 0 ] || status=1
+  fi
 done
+if [ "$side_by_side" = 1 ]; then
+  for i in "${!targets[@]}"; do
+    pair=${targets[$i]}
+    code=0
+    wait "${pids[$i]}" || code=$?
+    report "${pair%%:*}" "fuzz/corpus/${pair##*:}" "$BUILD/corpus/${pair##*:}" "$code"
+    [ "$code" = 0 ] || status=1
+  done
+fi
 exit $status

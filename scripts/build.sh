@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds Ranvel into build/.
-# BUILD_DIR and BUILD_TYPE may be set to build elsewhere or differently.
+# BUILD_DIR and BUILD_TYPE may be set to build elsewhere or differently; any
+# arguments are passed on to CMake's configure step (-DRANVEL_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DRANVEL_WERROR=OFF "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"

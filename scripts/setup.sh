@@ -12,9 +12,8 @@ PACKAGES=(
   fonts-vlgothic qt6-translations-l10n
   libbenchmark-dev libx11-dev
   chromium
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   desktop-file-utils appstream dpkg-dev file man-db
-  chromium
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   1. the whole test suite in build/ (ctest --output-on-failure);
+#   0. the layout check of every C++ file (scripts/check-format.sh); a file
+#      that differs fails the script at the end, after every other step;
+#   1. the whole test suite in build/ (ctest --output-on-failure), two tests
+#      at a time;
 #   2. the same suite again built with AddressSanitizer and UndefinedBehavior-
 #      Sanitizer in build-asan/: any error, undefined behaviour or leak fails;
 #   3. a short fuzzing run of the .log and .tbl readers (fuzz/run.sh);
@@ -8,7 +11,8 @@
 #      metadata validated, the .deb built, and as root installed, started,
 #      purged and checked for leftovers.
 # Without --package nothing outside the work tree changes but the Debian
-# packages that set-up installs. Each step prints how long it took.
+# packages that set-up installs. Each step prints how long it took. Every
+# build treats compiler warnings as errors (-DRANVEL_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -27,14 +31,20 @@ step() {
   echo "== $1 ($(( SECONDS - step_start )) s since the start)"
 }
 
+step "layout of the C++ files"
+bash scripts/setup.sh
+format_ok=1
+bash scripts/check-format.sh || format_ok=0
+
 step "build"
-bash scripts/build.sh
+bash scripts/build.sh -DRANVEL_WERROR=ON
 
 step "test suite"
-(cd "$BUILD_DIR" && ctest --output-on-failure)
+(cd "$BUILD_DIR" && ctest -j2 --output-on-failure)
 
 step "sanitizer build"
-cmake -S . -B "$SANITIZE_BUILD_DIR" -DRANVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$SANITIZE_BUILD_DIR" -DRANVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DRANVEL_WERROR=ON >/dev/null
 cmake --build "$SANITIZE_BUILD_DIR" -j"$(nproc)"
 
 step "test suite under AddressSanitizer and UBSan"
@@ -43,15 +53,20 @@ step "test suite under AddressSanitizer and UBSan"
   export ASAN_OPTIONS=detect_leaks=1
   export LSAN_OPTIONS=suppressions=$OLDPWD/tests/sanitizers/lsan.supp
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  ctest --output-on-failure
+  ctest -j2 --output-on-failure
 )
 
 step "fuzzing the file readers, $FUZZ_SECONDS s each"
-bash fuzz/run.sh "$FUZZ_SECONDS"
+RANVEL_WERROR=ON bash fuzz/run.sh "$FUZZ_SECONDS"
 
 if [ "$PACKAGE_CHECK" = 1 ]; then
   step "desktop package"
   bash packaging/check.sh "$BUILD_DIR"
+fi
+
+if [ "$format_ok" = 0 ]; then
+  echo "== FAILED: the C++ files listed at the start are not laid out as .clang-format says" >&2
+  exit 1
 fi
 
 step "all passed"

@@ -12,7 +12,7 @@
 #include "bench/positions.h"
 #include "rules/board.h"
 #include "rules/moves.h"
-#include "tests/countallocations.h"
+#include "tests/support/countallocations.h"
 
 namespace {
 

@@ -1,9 +1,13 @@
 // Speed of the exact endgame judge on the published FFO endgame test
 // positions #40 to #44 (20 to 23 empty squares), and the bitboards' perft 10
-// against the rules' own, which must agree.
+// against the rules' own, which must agree. Every solve is checked against
+// the published result and best moves; the program exits with status 1 when
+// any of them differs (CTest runs the FFO solves as the test ffo_published).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 
 #include "analysis/solver.h"
 #include "rules/board.h"
@@ -13,20 +17,35 @@ namespace {
 
 struct Published {
   int number;
-  const char* board;  // a1..h8, X black, O white, - empty
-  int colour;         // to move
-  int score;          // published exact result for the side to move
+  const char* board;   // a1..h8, X black, O white, - empty
+  int colour;          // to move
+  int score;           // published exact result for the side to move
+  std::uint64_t best;  // the published best moves
 };
 
-// The positions and their published results (best moves: #40 a2, #41 h4,
-// #42 g2, #43 g3 or c7, #44 d2 or b8).
+constexpr std::uint64_t At(int column, int row) { return std::uint64_t{1} << (row * 8 + column); }
+
+// The positions, their published results and best moves.
 const Published kFfo[] = {
-    {40, "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------", Black, 38},
-    {41, "-OOOOO----OOOOX--OOOOOO-XXXXXOO--XXOOX--OOXOXX----OXXO---OOO--O-", Black, 0},
-    {42, "--OOO-------XX-OOOOOOXOO-OOOOXOOX-OOOXXO---OOXOO---OOOXO--OOOO--", Black, 6},
-    {43, "--XXXXX---XXXX---OOOXX---OOXXXX--OOXXXO-OOOOXOO----XOX----XXXXX-", White, -12},
-    {44, "--O-X-O---O-XO-O-OOXXXOOOOOOXXXOOOOOXX--XXOOXO----XXXX-----XXX--", White, -14},
+    {40, "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------", Black, 38,
+     At(0, 1)},  // a2
+    {41, "-OOOOO----OOOOX--OOOOOO-XXXXXOO--XXOOX--OOXOXX----OXXO---OOO--O-", Black, 0,
+     At(7, 3)},  // h4
+    {42, "--OOO-------XX-OOOOOOXOO-OOOOXOOX-OOOXXO---OOXOO---OOOXO--OOOO--", Black, 6,
+     At(6, 1)},  // g2
+    {43, "--XXXXX---XXXX---OOOXX---OOXXXX--OOXXXO-OOOOXOO----XOX----XXXXX-", White, -12,
+     At(6, 2) | At(2, 6)},  // g3 or c7
+    {44, "--O-X-O---O-XO-O-OOXXXOOOOOOXXXOOOOOXX--XXOOXO----XXXX-----XXX--", White, -14,
+     At(3, 1) | At(1, 7)},  // d2 or b8
 };
+
+// Set when a solve or the perft disagrees with what it must give.
+bool wrongResult = false;
+
+void Fail(benchmark::State& state, const std::string& why) {
+  wrongResult = true;
+  state.SkipWithError(why.c_str());
+}
 
 BitBoard PositionOf(const Published& p) {
   int board[64];
@@ -52,11 +71,14 @@ void Solve(benchmark::State& state, int first, int last, bool allValues, bool po
       solver.ClearTable();
       const Judgement j = solver.Judge(PositionOf(kFfo[i]), allValues);
       nodes += j.nodes;
+      const std::string name = "FFO #" + std::to_string(kFfo[i].number) + ": ";
       if (j.score != kFfo[i].score) {
-        state.SkipWithError(("FFO #" + std::to_string(kFfo[i].number) + ": " +
-                             std::to_string(j.score) + " instead of the published " +
-                             std::to_string(kFfo[i].score))
-                                .c_str());
+        Fail(state, name + std::to_string(j.score) + " instead of the published " +
+                        std::to_string(kFfo[i].score));
+        return;
+      }
+      if (j.best != kFfo[i].best) {
+        Fail(state, name + "best moves other than the published ones");
         return;
       }
     }
@@ -98,7 +120,7 @@ void BM_Perft10BothWays(benchmark::State& state) {
     const long long rules = Perft(board, Black, 10);
     const auto t2 = std::chrono::steady_clock::now();
     if (bits != rules) {
-      state.SkipWithError("bitboard perft 10 differs from the rules' perft 10");
+      Fail(state, "bitboard perft 10 differs from the rules' perft 10");
       return;
     }
     state.counters["leaves"] = double(bits);
@@ -110,4 +132,10 @@ BENCHMARK(BM_Perft10BothWays)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return wrongResult ? 1 : 0;
+}

@@ -7,7 +7,7 @@
 #include "ai/weights.h"
 #include "rules/board.h"
 #include "rules/moves.h"
-#include "tests/countallocations.h"
+#include "tests/support/countallocations.h"
 
 namespace {
 // Sums what it is given, without storing anything.

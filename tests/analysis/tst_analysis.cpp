@@ -9,7 +9,7 @@
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
-#include "tests/countallocations.h"
+#include "tests/support/countallocations.h"
 
 namespace {
 
@@ -206,29 +206,18 @@ void TestAnalysis::publishedPosition_data() {
   QTest::addColumn<quint64>("best");
   QTest::addColumn<Instructions>("instructions");
   auto at = [](int column, int row) { return quint64{1} << (row * 8 + column); };
-  QTest::addRow("FFO #40, a2")
-      << "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------" << int(Black) << 38
-      << at(0, 1) << Instructions::Best;
-  QTest::addRow("FFO #41, h4")
-      << "-OOOOO----OOOOX--OOOOOO-XXXXXOO--XXOOX--OOXOXX----OXXO---OOO--O-" << int(Black) << 0
-      << at(7, 3) << Instructions::Best;
-  QTest::addRow("FFO #42, g2")
-      << "--OOO-------XX-OOOOOOXOO-OOOOXOOX-OOOXXO---OOXOO---OOOXO--OOOO--" << int(Black) << 6
-      << at(6, 1) << Instructions::Best;
-  QTest::addRow("FFO #43, g3 or c7")
-      << "--XXXXX---XXXX---OOOXX---OOXXXX--OOXXXO-OOOOXOO----XOX----XXXXX-" << int(White) << -12
-      << (at(6, 2) | at(2, 6)) << Instructions::Best;
-  QTest::addRow("FFO #44, d2 or b8")
-      << "--O-X-O---O-XO-O-OOXXXOOOOOOXXXOOOOOXX--XXOOXO----XXXX-----XXX--" << int(White) << -14
-      << (at(3, 1) | at(1, 7)) << Instructions::Best;
+  QTest::addRow("FFO #40, a2") << "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------"
+                               << int(Black) << 38 << at(0, 1) << Instructions::Best;
   QTest::addRow("FFO #40, a2, portable copy")
       << "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------" << int(Black) << 38
       << at(0, 1) << Instructions::Portable;
 }
 
-// The published endgame test positions (20 to 23 empty squares, where the
-// ordering by look-ahead and the table do most of the work): the exact
-// result and exactly the published best moves.
+// A published endgame test position (20 empty squares, where the ordering by
+// look-ahead and the table do most of the work): the exact result and
+// exactly the published best move, with either copy of the search. The
+// harder published positions take far longer; bench/analysis solves them
+// and checks their published results and best moves.
 void TestAnalysis::publishedPosition() {
   QFETCH(QString, board);
   QFETCH(int, colour);

@@ -19,6 +19,7 @@
 #include "ai/weights.h"
 #include "game/game.h"
 #include "recordingview.h"
+#include "tests/support/windowtest.h"
 #include "ui/Unit3.h"
 
 namespace {
@@ -44,9 +45,7 @@ struct BoxSeen {
 
 // Answers the next modal message box with OK and notes what it showed.
 void AnswerNextBox(BoxSeen* box) {
-  QTimer::singleShot(0, [box] {
-    auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!b) return;
+  AnswerNext<QMessageBox>([box](QMessageBox* b) {
     box->seen = true;
     box->title = b->windowTitle();
     box->text = b->text();
@@ -609,18 +608,11 @@ void TestWeightEditor::ownDialogs() {
   QString suffix;
   bool confirms = true;
   auto answerDialog = [&](const QString& file) {
-    QTimer::singleShot(0, [&, file] {
-      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!d) return;
+    AnswerNext<QFileDialog>([&, file](QFileDialog* d) {
       filters = d->nameFilters();
       suffix = d->defaultSuffix();
       confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
-      if (file.isEmpty()) {
-        d->reject();
-      } else {
-        d->selectFile(file);
-        static_cast<QDialog*>(d)->accept();  // QFileDialog::accept checks the name
-      }
+      ChooseFile(d, file);
     });
   };
 

@@ -26,8 +26,8 @@
 #include <QTextStream>
 #include <QToolButton>
 
-#include "findcontrol.h"
 #include "recordingpacer.h"
+#include "tests/support/windowtest.h"
 #include "ui/Controls.h"
 #include "ui/KeyboardPlay.h"
 #include "ui/Unit1.h"

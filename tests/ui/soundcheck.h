@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -58,65 +59,34 @@ class PulseServer {
                {QStringLiteral("set-default-sink"), QStringLiteral("test_null")}) == 0;
   }
 
+  // Stops the daemon and waits, up to 5 s, until it has ended.
   void Stop() {
     if (pid_ <= 0) return;
     const auto pid = static_cast<pid_t>(pid_);
     ::kill(pid, SIGTERM);
-    for (int i = 0; i < 50 && ::kill(pid, 0) == 0; ++i) QTest::qSleep(100);
-    if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+    QElapsedTimer waited;
+    waited.start();
+    while (Running(pid) && waited.elapsed() < 5000) QTest::qSleep(10);
+    if (Running(pid)) ::kill(pid, SIGKILL);
     pid_ = 0;
   }
 
   QString runtimePath() const { return runtime_.path(); }
 
  private:
+  // Whether the process pid still runs. The daemon's parent is the system's
+  // first process, which may reap it only a good while after it has ended:
+  // a zombie has ended.
+  static bool Running(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray fields = stat.readAll();
+    const qsizetype name = fields.lastIndexOf(')');  // the state follows the name
+    return name < 0 || fields.mid(name + 2, 1) != "Z";
+  }
+
   QTemporaryDir runtime_;
   qint64 pid_ = 0;
-};
-
-// parec on the null sink's monitor, written straight to a file: the window
-// under test sleeps in its animations and reads no pipe meanwhile.
-class MonitorRecording {
- public:
-  // Starts recording and returns once the sink runs at the recording's
-  // latency. An idle null sink sleeps up to 2 s between its cycles and only
-  // takes a new stream's latency at its next wake-up; until then a new
-  // stream's first samples wait (a sound card's sink rewinds instead).
-  bool Start() {
-    if (!dir_.isValid()) return false;
-    parec_.setStandardOutputFile(dir_.filePath(QStringLiteral("rec.raw")));
-    parec_.start(QStringLiteral("parec"),
-                 {QStringLiteral("-d"), QStringLiteral("test_null.monitor"),
-                  QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                  QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
-    if (!parec_.waitForStarted()) return false;
-    for (int i = 0; i < 100; ++i) {
-      if (!Output(
-               QStringLiteral("pactl"),
-               {QStringLiteral("list"), QStringLiteral("source-outputs"), QStringLiteral("short")})
-               .isEmpty()) {
-        QTest::qWait(2100);
-        return true;
-      }
-      QTest::qWait(50);
-    }
-    return false;
-  }
-
-  // Waits tailMs for the last sound to play out, stops, and returns the
-  // samples (mono s16le at kRate). An idle sink's monitor may deliver
-  // nothing at all: that is silence too.
-  QByteArray Stop(int tailMs = 1200) {
-    QTest::qWait(tailMs);
-    parec_.terminate();
-    parec_.waitForFinished(5000);
-    QFile f(dir_.filePath(QStringLiteral("rec.raw")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
- private:
-  QTemporaryDir dir_;
-  QProcess parec_;
 };
 
 inline std::vector<double> Samples(const QByteArray& raw) {
@@ -134,6 +104,100 @@ inline double Peak(const QByteArray& raw) {
   for (double s : Samples(raw)) peak = qMax(peak, qAbs(s));
   return peak;
 }
+
+// parec on the null sink's monitor, written straight to a file (the window
+// under test sleeps in its animations and reads no pipe meanwhile), kept
+// running while the sounds under test play: each is taken from a mark set
+// before it.
+class MonitorRecording {
+ public:
+  ~MonitorRecording() { Stop(); }
+
+  // Starts recording and returns once the sink runs at the recording's
+  // latency, which is when the recording's first samples arrive: an idle
+  // null sink sleeps up to 2 s between its cycles and only takes a new
+  // stream's latency at its next wake-up, and until then a new stream's
+  // first samples wait (a sound card's sink rewinds instead). False when
+  // parec doesn't start or no samples come within 5 s.
+  bool Start() {
+    if (!dir_.isValid()) return false;
+    file_.setFileName(dir_.filePath(QStringLiteral("rec.raw")));
+    parec_.setStandardOutputFile(file_.fileName());
+    parec_.start(QStringLiteral("parec"),
+                 {QStringLiteral("-d"), QStringLiteral("test_null.monitor"),
+                  QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+                  QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+    if (!parec_.waitForStarted() || !file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+      return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (file_.size() == 0) {
+      if (waited.elapsed() > 5000 || parec_.state() != QProcess::Running) return false;
+      QTest::qWait(10);
+    }
+    return true;
+  }
+
+  void Stop() {
+    if (parec_.state() == QProcess::NotRunning) return;
+    parec_.terminate();
+    parec_.waitForFinished(5000);
+  }
+
+  // Where the recording stands now, for Heard().
+  qint64 Mark() const { return file_.size() & ~qint64(1); }
+
+  // The samples (mono s16le at kRate) from mark on, once the sounds started
+  // before this call have played out: tailMs of samples after the call, or
+  // sooner, once the recording holds a sound after mark and kQuietMs of
+  // silence after both that sound and the call. A sound that is due only
+  // after such a silence is not waited for.
+  QByteArray Heard(qint64 mark, int tailMs = 1200) {
+    const qint64 end = Mark();
+    const qint64 tail = end + Bytes(tailMs);
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray raw;
+    for (;;) {
+      file_.seek(mark);
+      raw = file_.readAll();
+      const qint64 size = mark + raw.size();
+      if (size >= tail) {
+        raw.truncate(tail - mark);
+        break;
+      }
+      const qsizetype last = LastSound(raw);
+      if (last >= 0 && size - qMax(mark + last, end) >= Bytes(kQuietMs)) break;
+      // The sink delivers every 20 ms: a recording that falls far behind
+      // has stopped, and the caller checks what it has.
+      if (waited.elapsed() > tailMs + 5000) {
+        qWarning("the recording stopped at %lld bytes", size);
+        break;
+      }
+      QTest::qWait(20);
+    }
+    return raw;
+  }
+
+ private:
+  static constexpr int kQuietMs = 300;
+
+  static qint64 Bytes(int ms) { return qint64(ms) * kRate / 1000 * 2; }
+
+  // The byte offset of the last sample louder than silence, or -1.
+  static qsizetype LastSound(const QByteArray& raw) {
+    for (qsizetype i = (raw.size() & ~qsizetype(1)) - 2; i >= 0; i -= 2) {
+      const int v =
+          static_cast<qint16>(static_cast<quint8>(raw[i]) | (static_cast<quint8>(raw[i + 1]) << 8));
+      if (qAbs(v) > 32768 / 100) return i;
+    }
+    return -1;
+  }
+
+  QTemporaryDir dir_;
+  QFile file_;
+  QProcess parec_;
+};
 
 // Amplitude of a tone of freq Hz in each 5 ms frame (Hann window), 0..1.
 inline std::vector<double> ToneLevels(const std::vector<double>& s, double freq) {

@@ -13,11 +13,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "findcontrol.h"
-#include "recordingpacer.h"
+#include "mainwindowtest.h"
 #include "ui/Accessibility.h"
 #include "ui/KeyboardPlay.h"
-#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
@@ -55,22 +53,16 @@ bool HasJapanese(const QString& text) {
 
 }  // namespace
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public QObject, MainWindowTest {
   Q_OBJECT
 
  private:
-  template <typename T = QWidget>
-  T* child(const char* name) {
-    return FindControl<T>(form.get(), name);
-  }
-  Game& game() { return form->game(); }
   BoardFocus* board() { return child<BoardFocus>("BoardFocus"); }
   QString squareName(int square) {
     return Interface(board())->child(square)->text(QAccessible::Name);
   }
-  void answerBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box && box->isVisible()) QTest::keyClick(box, Qt::Key_Return);  // Yes, or OK
+  static void answerBox(QWidget* modal) {
+    if (qobject_cast<QMessageBox*>(modal)) QTest::keyClick(modal, Qt::Key_Return);  // Yes, or OK
   }
   // 開始, answered Yes: the user plays Black.
   void startAsBlack() {
@@ -82,35 +74,27 @@ class TestAccessibility : public QObject {
     QTRY_COMPARE(QApplication::activeWindow(), form.get());
   }
 
-  std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm2> form2;
   std::unique_ptr<TForm3> form3;
-  RecordingPacer pacer;
-  QTimer answerer;
   AccessibleEventSink previous = nullptr;
 
  private slots:
   void init() {
     seen.clear();
-    form = std::make_unique<TForm1>(&pacer);
+    OpenWindow();
     form2 = std::make_unique<TForm2>();
     form3 = std::make_unique<TForm3>(form->game());
     form->SetForms(form2.get(), form3.get());
-    form->show();
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    answerer.setInterval(5);
-    answerer.callOnTimeout(this, &TestAccessibility::answerBox, Qt::UniqueConnection);
-    answerer.start();
+    QVERIFY(ShowActive());
+    answerer.Start(answerBox);
     previous = SetAccessibleEventSink(Record);
   }
   void cleanup() {
     SetAccessibleEventSink(previous);
-    answerer.stop();
+    answerer.Stop();
     form3.reset();
     form2.reset();
-    form.reset();
+    CloseWindow();
   }
 
   // Every control of every window, as the tree shows it: a name and a

@@ -6,8 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "findcontrol.h"
-#include "recordingpacer.h"
+#include "mainwindowtest.h"
 #include "ui/Controls.h"
 #include "ui/Unit1.h"
 #include "widgets/FitNumber.h"
@@ -34,25 +33,15 @@ QRect InkBox(const QImage& image, const QRect& rect, const QColor& c) {
 
 }  // namespace
 
-class TestBoardView : public QObject {
+class TestBoardView : public QObject, MainWindowTest {
   Q_OBJECT
 
  private:
-  template <typename T = QWidget>
-  T* child(const char* name) {
-    return FindControl<T>(form.get(), name);
-  }
   QImage board() { return child<TImage>("Image1")->picture(); }
 
-  RecordingPacer pacer;
-  std::unique_ptr<TForm1> form;
-
  private slots:
-  void init() {
-    form = std::make_unique<TForm1>(&pacer);
-    pacer.Clear();
-  }
-  void cleanup() { form.reset(); }
+  void init() { OpenWindow(); }
+  void cleanup() { CloseWindow(); }
 
   // Key pixels of the small pictures; outside their top-left 25 x 25 all
   // of them are transparent.

@@ -1,6 +1,7 @@
 // The real program on a desktop: a private Xvfb with openbox, which gives
 // every window a frame and a caption, driven from outside with xdotool as
 // a user would, and checked on the screen's pixels. No sound server.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -42,6 +43,7 @@ class TestDesktop : public QObject {
  private:
   XSession x_;
   QProcess ranvel_;
+  QString main_;  // the main window's id
   QRect client_;  // the main window's inside on the screen
 
   QPoint At(int x, int y) const { return client_.topLeft() + QPoint(x, y); }
@@ -53,28 +55,73 @@ class TestDesktop : public QObject {
     return ids.size() == 1 ? ids.first() : QString();
   }
 
+  // The program's visible windows.
+  QStringList ShownWindows() const {
+    return x_
+        .XDoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(ranvel_.processId())})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  // Waits until the window id is no longer shown; false after timeoutMs.
+  bool WaitUntilGone(const QString& id, int timeoutMs) const {
+    QElapsedTimer waited;
+    waited.start();
+    while (ShownWindows().contains(id)) {
+      if (waited.elapsed() > timeoutMs) return false;
+      QTest::qWait(20);
+    }
+    return true;
+  }
+
+  // Presses Return in a message box and waits until it has closed: a click
+  // sent while it is still up would go to a window that it blocks.
+  void AnswerBox(const QString& id) {
+    x_.PressReturnIn(id);
+    QVERIFY2(WaitUntilGone(id, 10000), "the box stays up");
+  }
+
+  // The lower part of the main window (the pictures, the animation box and
+  // the player bar) on the screen.
+  QImage LowerPart() const { return x_.Screenshot().copy(QRect(At(0, 256), QSize(387, 122))); }
+
   // A message box's frame covers no square of the board, lies on the
   // screen, and its caption shows whole: the title bar's text is as wide
   // as the caption drawn in the window manager's title font.
   void CheckBox(const QString& id, const QString& caption) {
-    QTest::qWait(300);  // mapped and framed
-    const QRect frame = x_.FrameRect(id), client = x_.ClientRect(id);
+    // openbox's title font: "sans", 8 points, bold (at 96 dots per inch).
+    QFont titleFont(QStringLiteral("Sans"));
+    titleFont.setPixelSize(11);
+    titleFont.setBold(true);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption);
+    // Once the box is framed (the frame known and no longer moving), until
+    // its caption is drawn, for at most 5 s.
+    QRect frame, client, previous;
+    QImage shot;
+    QPair<int, int> span(-1, -1);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      frame = x_.FrameRect(id);
+      client = x_.ClientRect(id);
+      if (frame != client && frame == previous) {
+        shot = x_.Screenshot();
+        // Between the window icon on the left and the three buttons on the right.
+        span = TextSpan(shot, frame.top() + 4, client.top() - 4, frame.left() + 24,
+                        frame.right() - 60);
+        if (span.first >= 0 && span.second - span.first + 1 >= captionWidth * 85 / 100) break;
+      }
+      if (waited.elapsed() > 5000) break;
+      previous = frame;
+      QTest::qWait(50);
+    }
     QVERIFY2(!frame.intersects(Board()), qPrintable(QStringLiteral("box %1,%2 %3x%4 over the board")
                                                         .arg(frame.x())
                                                         .arg(frame.y())
                                                         .arg(frame.width())
                                                         .arg(frame.height())));
     QVERIFY(QRect(0, 0, 800, 600).contains(frame));
-    const QImage shot = x_.Screenshot();
     QVERIFY(!shot.isNull());
-    // openbox's title font: "sans", 8 points, bold (at 96 dots per inch).
-    QFont titleFont(QStringLiteral("Sans"));
-    titleFont.setPixelSize(11);
-    titleFont.setBold(true);
-    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption);
-    // Between the window icon on the left and the three buttons on the right.
-    const auto span =
-        TextSpan(shot, frame.top() + 4, client.top() - 4, frame.left() + 24, frame.right() - 60);
     QVERIFY2(span.first >= 0, "no caption drawn");
     const int shown = span.second - span.first + 1;
     QVERIFY2(shown >= captionWidth * 85 / 100,
@@ -97,7 +144,8 @@ class TestDesktop : public QObject {
     QVERIFY(ranvel_.waitForStarted());
     const QStringList windows = x_.WaitForWindows(QStringLiteral("Ranvel"), 20000);
     QCOMPARE(windows.size(), 1);
-    client_ = x_.ClientRect(windows.first());
+    main_ = windows.first();
+    client_ = x_.ClientRect(main_);
     QCOMPARE(client_.size(), QSize(387, 378));
 #endif
   }
@@ -117,20 +165,20 @@ class TestDesktop : public QObject {
     QVERIFY(!box.isEmpty());
     CheckBox(box, QStringLiteral("始めましょう"));
     if (QTest::currentTestFailed()) return;
-    x_.PressReturnIn(box);  // yes: the user plays Black
-    QTest::qWait(500);
+    AnswerBox(box);  // yes: the user plays Black
+    if (QTest::currentTestFailed()) return;
     x_.ClickAt(At(16 + 3 * 25 + 12, 48 + 2 * 25 + 12));  // D3
     box = WaitForBox(QStringLiteral("得点を表示します"));
     QVERIFY(!box.isEmpty());
     CheckBox(box, QStringLiteral("得点を表示します"));
     if (QTest::currentTestFailed()) return;
-    x_.PressReturnIn(box);
-    QTest::qWait(2000);        // the computer's move plays
+    AnswerBox(box);  // the computer's move plays; a click waits for its end
+    if (QTest::currentTestFailed()) return;
     x_.ClickAt(At(360, 140));  // "パス" while moves remain
     box = WaitForBox(QStringLiteral("パスできません"));
     QVERIFY(!box.isEmpty());
     CheckBox(box, QStringLiteral("パスできません"));
-    x_.PressReturnIn(box);
+    AnswerBox(box);
   }
 
   // Loading a log: once the file dialog has closed, the replay shows on a
@@ -160,38 +208,56 @@ class TestDesktop : public QObject {
     log.write(FormatGameLog(Black, g.History, g.MoveNumber).c_str());
     log.close();
 
-    QTest::qWait(300);
-    const QRect lower(At(0, 256), QSize(387, 122));
-    const QImage before = x_.Screenshot().copy(lower);
+    // The lower part as it stands once it no longer changes (two screenshots
+    // in a row agree).
+    QImage before = LowerPart();
+    QElapsedTimer waited;
+    waited.start();
+    for (QImage again = LowerPart(); again != before && waited.elapsed() < 5000;
+         again = LowerPart())
+      before = again;
     x_.ClickAt(At(294, 40));  // the log's load button
-    // The program's visible windows: the main one and the dialog.
-    auto shownWindows = [&] {
-      return x_
-          .XDoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(ranvel_.processId())})
-          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    };
-    for (int i = 0; i < 100 && shownWindows().size() < 2; ++i) QTest::qWait(100);
-    QVERIFY2(shownWindows().size() == 2, "no file dialog");
-    QTest::qWait(500);
-    // Typing the name as a user does opens the name completer's list.
+    // The dialog: the program's other shown window, once it has the focus.
+    QString dialog;
+    waited.restart();
+    while (waited.elapsed() < 10000) {
+      const QStringList shown = ShownWindows();
+      if (shown.size() == 2) {
+        dialog = shown.value(shown.indexOf(main_) == 0 ? 1 : 0);
+        if (x_.XDoTool({QStringLiteral("getactivewindow")}) == dialog) break;
+      }
+      QTest::qWait(20);
+    }
+    QVERIFY2(ShownWindows().size() == 2, "no file dialog");
+    QVERIFY2(x_.XDoTool({QStringLiteral("getactivewindow")}) == dialog, "the dialog has no focus");
+    // Typing the name as a user does opens the name completer's list (a
+    // window of its own) before Return.
     x_.XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
-    QTest::qWait(500);
+    waited.restart();
+    while (ShownWindows().size() < 3 && waited.elapsed() < 5000) QTest::qWait(20);
+    QVERIFY2(ShownWindows().size() == 3, "the name completer's list didn't show");
     x_.XDoTool({QStringLiteral("key"), QStringLiteral("Return")});
-    QTest::qWait(1500);  // the replay runs for several seconds
-    // The lower part of the window (the pictures, the animation box and
-    // the player bar) doesn't change during a replay: it shows as before
-    // the dialog opened, with nothing of the dialog over it.
-    const QImage during = x_.Screenshot().copy(lower);
-    int changed = 0;
-    for (int y = 0; y < during.height(); ++y)
-      for (int x = 0; x < during.width(); ++x)
-        if (during.pixel(x, y) != before.pixel(x, y)) ++changed;
+    // The replay runs for several seconds once the dialog has closed. The
+    // lower part of the window (the pictures, the animation box and the
+    // player bar) doesn't change during a replay: within a moment of the
+    // dialog's closing it shows as before the dialog opened, with nothing
+    // of the dialog over it.
+    QVERIFY2(WaitUntilGone(dialog, 10000), "the dialog stays up");
+    int changed = -1;
+    waited.restart();
+    while (changed != 0 && waited.elapsed() < 1500) {
+      const QImage during = LowerPart();
+      changed = 0;
+      for (int y = 0; y < during.height(); ++y)
+        for (int x = 0; x < during.width(); ++x)
+          if (during.pixel(x, y) != before.pixel(x, y)) ++changed;
+    }
     QVERIFY2(changed == 0, qPrintable(QStringLiteral("%1 pixels changed").arg(changed)));
     // After the replay, no window of the program but the main one is shown,
     // and a click on "ヒント" turns it over.
-    for (int i = 0; i < 300 && shownWindows().size() != 1; ++i) QTest::qWait(100);
-    QCOMPARE(shownWindows().size(), 1);
+    waited.restart();
+    while (ShownWindows().size() != 1 && waited.elapsed() < 30000) QTest::qWait(100);
+    QCOMPARE(ShownWindows().size(), 1);
     auto ticked = [&] {
       const QImage shot = x_.Screenshot();
       int dark = 0;  // the tick inside the box at (333..347, 66..83)
@@ -236,8 +302,9 @@ class TestDesktop : public QObject {
     QStringList ids;
     for (int i = 0; i < 200 && ids.isEmpty(); ++i) {
       ids = x_.XDoTool({QStringLiteral("search"), QStringLiteral("--all"),
-                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(ranvel.processId()),
-                        QStringLiteral("--name"), QStringLiteral("^Ranvel$")})
+                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                        QString::number(ranvel.processId()), QStringLiteral("--name"),
+                        QStringLiteral("^Ranvel$")})
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
       if (ids.isEmpty()) QTest::qWait(100);
     }

@@ -23,12 +23,10 @@
 #include <array>
 #include <memory>
 
-#include "findcontrol.h"
+#include "mainwindowtest.h"
 #include "play/gamelog.h"
-#include "recordingpacer.h"
 #include "rules/moves.h"
 #include "ui/Controls.h"
-#include "ui/Unit1.h"
 
 namespace {
 
@@ -111,38 +109,24 @@ bool HasCircle(const QImage& picture, int square) {
 
 }  // namespace
 
-class TestFullGame : public QObject {
+class TestFullGame : public QObject, MainWindowTest {
   Q_OBJECT
 
  private:
-  template <typename T = QWidget>
-  T* child(const char* name) {
-    return FindControl<T>(form.get(), name);
-  }
-  Game& game() { return form->game(); }
   Position board() {
     Position p;
     std::copy(game().st.Board, game().st.Board + 64, p.begin());
     return p;
   }
-  QStringList logLines() {
-    QStringList lines;
-    auto* list = child<QListWidget>("LogBox");
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-  }
   QImage cellPicture(Piece role) { return Cell(form->PiecePicture(role), 0); }
 
   // Answers whatever modal box is up: the start question as the row says,
   // every other box with its only button.
-  void answerBox() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
+  void answerBox(QWidget* modal) {
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       // A log dialog: record where it opened, then choose dialogFile.
       dialogs << dialog->objectName() + QLatin1Char(' ') + dialog->directory().absolutePath();
-      dialog->selectFile(dialogFile);
-      static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the name
+      ChooseFile(dialog, dialogFile);
       return;
     }
     auto* box = qobject_cast<QMessageBox*>(modal);
@@ -430,9 +414,6 @@ class TestFullGame : public QObject {
     QVERIFY2(shown.contains(QStringLiteral("Game over")), qPrintable(shown));
   }
 
-  RecordingPacer pacer;
-  std::unique_ptr<TForm1> form;
-  QTimer answerer;
   QList<SeenBox> boxes;
   QStringList dialogs;  // file dialogs as "<name> <folder>"
   QString dialogFile;   // the file they choose
@@ -444,17 +425,11 @@ class TestFullGame : public QObject {
     pacer.Clear();
     boxes.clear();
     records = 0;
-    form = std::make_unique<TForm1>(&pacer);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    answerer.setInterval(5);
-    answerer.callOnTimeout(this, &TestFullGame::answerBox, Qt::UniqueConnection);
-    answerer.start();
+    OpenWindow();
+    QVERIFY(ShowActive());
+    answerer.Start([this](QWidget* modal) { answerBox(modal); });
   }
-  void cleanup() {
-    answerer.stop();
-    form.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
   void wholeGame_data() {
     QTest::addColumn<bool>("first");

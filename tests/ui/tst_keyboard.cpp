@@ -15,12 +15,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "findcontrol.h"
-#include "recordingpacer.h"
+#include "mainwindowtest.h"
 #include "rules/moves.h"
 #include "ui/Controls.h"
 #include "ui/KeyboardPlay.h"
-#include "ui/Unit1.h"
 
 namespace {
 
@@ -44,22 +42,11 @@ QList<int> LegalSquares(const int board[64], int colour) {
 
 }  // namespace
 
-class TestKeyboard : public QObject {
+class TestKeyboard : public QObject, MainWindowTest {
   Q_OBJECT
 
  private:
-  template <typename T = QWidget>
-  T* child(const char* name) {
-    return FindControl<T>(form.get(), name);
-  }
-  Game& game() { return form->game(); }
   BoardFocus* board() { return child<BoardFocus>("BoardFocus"); }
-  QStringList logLines() {
-    QStringList lines;
-    auto* list = child<QListWidget>("LogBox");
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-  }
   // Keys go to whatever has the focus, as a real keyboard's do. The
   // offscreen platform gives the window no activation back when a box
   // closes, as a window manager does: the test gives it back.
@@ -95,9 +82,9 @@ class TestKeyboard : public QObject {
 
   // Answers a message box with a key: Escape on the start question when the
   // row says so, Enter otherwise.
-  void answerBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
+  void answerBox(QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
     captions << box->windowTitle();
     const bool question = box->button(QMessageBox::Yes) != nullptr;
     if (question && discard && box->icon() == QMessageBox::Warning) {
@@ -107,9 +94,6 @@ class TestKeyboard : public QObject {
     QTest::keyClick(box, question && !firstMove ? Qt::Key_Escape : Qt::Key_Return);
   }
 
-  std::unique_ptr<TForm1> form;
-  RecordingPacer pacer;
-  QTimer answerer;
   QStringList captions;
   bool firstMove = true;
   bool discard = false;  // answer Yes to the questions before a game is discarded
@@ -119,18 +103,11 @@ class TestKeyboard : public QObject {
     captions.clear();
     firstMove = true;
     discard = false;
-    form = std::make_unique<TForm1>(&pacer);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    answerer.setInterval(5);
-    answerer.callOnTimeout(this, &TestKeyboard::answerBox, Qt::UniqueConnection);
-    answerer.start();
+    OpenWindow();
+    QVERIFY(ShowActive());
+    answerer.Start([this](QWidget* modal) { answerBox(modal); });
   }
-  void cleanup() {
-    answerer.stop();
-    form.reset();
-  }
+  void cleanup() { CloseWindow(); }
 
   // Start, moves, a take-back, passes and the result, all from the keyboard,
   // as Black (Enter on the question) and as White (Escape), with and without

@@ -27,15 +27,13 @@
 #include <memory>
 
 #include "ai/random.h"
-#include "findcontrol.h"
+#include "mainwindowtest.h"
 #include "play/gamelog.h"
 #include "rules/moves.h"
-#include "recordingpacer.h"
 #include "ui/BoxPlacement.h"
 #include "ui/Controls.h"
 #include "ui/MediaPlayer.h"
 #include "widgets/CellLabel.h"
-#include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "xsession.h"
 
@@ -61,7 +59,7 @@ QImage CellOf(const QImage& picture) {
 
 }  // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, MainWindowTest {
   Q_OBJECT
 
  private:
@@ -76,21 +74,11 @@ class TestMainWindow : public QObject {
   }
 #endif
 
-  template <typename T = QWidget>
-  T* child(const char* name) {
-    return FindControl<T>(form.get(), name);
-  }
   QImage picture(const char* name) { return child<TImage>(name)->picture(); }
 
-  RecordingPacer pacer;
-  std::unique_ptr<TForm1> form;
-
  private slots:
-  void init() {
-    pacer.Clear();
-    form = std::make_unique<TForm1>(&pacer);
-  }
-  void cleanup() { form.reset(); }
+  void init() { OpenWindow(); }
+  void cleanup() { CloseWindow(); }
 
   void idleStateAfterStartUp() {
     QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("2"));
@@ -548,11 +536,9 @@ class TestMainWindow : public QObject {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QString question;
-    QTimer::singleShot(0, [&question] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+    AnswerNext<QMessageBox>([&question](QMessageBox* box) {
       question = box->windowTitle() + QLatin1Char('/') + box->text();
-      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      ClickButton(box, QMessageBox::Yes);
     });
     QTest::mouseClick(child("Button5"), Qt::LeftButton);
     QCOMPARE(question, QStringLiteral("始めましょう/先に行きますか？"));
@@ -830,18 +816,11 @@ class TestMainWindow : public QObject {
     QList<Seen> seen;
     // Answers the next file dialog with file (cancels it when empty).
     auto answer = [&](const QString& file) {
-      QTimer::singleShot(0, [&seen, file] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
+      AnswerNext<QFileDialog>([&seen, file](QFileDialog* d) {
         auto* nameBox = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         seen.append({d->objectName(), d->directory().absolutePath(),
                      nameBox ? nameBox->text() : QStringLiteral("<no name box>")});
-        if (file.isEmpty()) {
-          d->reject();
-        } else {
-          d->selectFile(file);
-          static_cast<QDialog*>(d)->accept();  // QFileDialog::accept checks the name
-        }
+        ChooseFile(d, file);
       });
     };
     // Clicks button, answers its dialog with file and checks where it opened.
@@ -921,12 +900,10 @@ class TestMainWindow : public QObject {
     QFETCH(Answer, answer);
     int shownIcon = -1;
     QString shown;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+    AnswerNext<QMessageBox>([&](QMessageBox* box) {
       shownIcon = box->icon();
       shown = box->windowTitle() + QLatin1Char('/') + box->text();
-      QTest::mouseClick(box->button(QMessageBox::StandardButton(button)), Qt::LeftButton);
+      ClickButton(box, QMessageBox::StandardButton(button));
     });
     QCOMPARE(form->MessageBox("まだ手はあります！", "パスできません", kind), answer);
     QCOMPARE(shown, QStringLiteral("パスできません/まだ手はあります！"));

@@ -29,6 +29,7 @@
 #include "play/gamelog.h"
 #include "rules/moves.h"
 #include "soundcheck.h"
+#include "tests/support/windowtest.h"
 #include "ui/ClickPlayer.h"
 #include "ui/MediaBackend.h"
 #include "ui/MediaPlayer.h"
@@ -41,31 +42,32 @@ class TestSound : public QObject {
 
  private:
   soundcheck::PulseServer pulse_;
+  soundcheck::MonitorRecording rec_;  // runs from the start to the end
 
   // Presses button in the next message box that opens.
   static void AnswerNextBox(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, [button] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box) QTest::mouseClick(box->button(button), Qt::LeftButton);
-    });
+    AnswerNext<QMessageBox>([button](QMessageBox* box) { ClickButton(box, button); });
   }
 
-  // Records the null sink's monitor while action runs and the sound plays
-  // out; the recording's peak, or -1 when parec didn't start.
+  // The peak of the null sink's monitor while action runs and the sound
+  // plays out.
   double RecordWhile(const std::function<void()>& action) {
-    soundcheck::MonitorRecording rec;
-    if (!rec.Start()) return -1;
+    const qint64 from = rec_.Mark();
     action();
-    return soundcheck::Peak(rec.Stop());
+    return soundcheck::Peak(rec_.Heard(from));
   }
 
  private slots:
   void initTestCase() {
     QVERIFY(pulse_.Start());
     QVERIFY(!QMediaDevices::audioOutputs().isEmpty());
+    QVERIFY2(rec_.Start(), "parec records nothing");
   }
 
-  void cleanupTestCase() { pulse_.Stop(); }
+  void cleanupTestCase() {
+    rec_.Stop();
+    pulse_.Stop();
+  }
 
   void deviceState() {
     TForm1 form;
@@ -134,12 +136,10 @@ class TestSound : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* bar = form.findChild<TMediaPlayer*>(QStringLiteral("MediaPlayer1"));
     QTRY_VERIFY_WITH_TIMEOUT(bar->isOpen(), 10000);
-    QTest::qWait(5000);  // with the recording's own 2 s: Play about 7 s after start-up
-    soundcheck::MonitorRecording rec;
-    QVERIFY(rec.Start());
+    QTest::qWait(7000);  // Play about 7 s after start-up
+    const qint64 from = rec_.Mark();
     form.findChild<QToolButton*>(QStringLiteral("btPlay"))->click();
-    QTest::qWait(1500);
-    const double peak = soundcheck::Peak(rec.Stop(0));
+    const double peak = soundcheck::Peak(rec_.Heard(from, 1500));
     QVERIFY2(peak > 0.02, qPrintable(QString::number(peak)));
     const QStringList tips = {"再生",     "一時停止", "停止", "次へ",    "前へ",
                               "コマ送り", "コマ戻し", "録音", "取り出し"};
@@ -194,14 +194,12 @@ class TestSound : public QObject {
       form.Button4Click();
       form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
     }
-    soundcheck::MonitorRecording rec;
-    QVERIFY(rec.Start());
+    const qint64 from = rec_.Mark();
     if (replay) {
       QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        dialog->selectFile(logPath);
-        QMetaObject::invokeMethod(dialog, "accept");
+        ChooseFile(dialog, logPath);
       });
       form.SpeedButton1Click();
     } else {
@@ -209,7 +207,7 @@ class TestSound : public QObject {
       form.Button5Click();
       for (int i = 0; i < 3; ++i) userMove();
     }
-    const std::vector<int> onsets = soundcheck::ClickOnsets(rec.Stop());
+    const std::vector<int> onsets = soundcheck::ClickOnsets(rec_.Heard(from));
     QCOMPARE(game.st.MoveNumber, 6);
     QString when;
     for (int ms : onsets) when += QString::number(ms) + QLatin1Char(' ');
@@ -369,11 +367,12 @@ class TestSound : public QObject {
       QString stacks;
       if (ranvel.state() == QProcess::Running) {
         QProcess gdb;
-        gdb.start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-p"),
-                                          QString::number(ranvel.processId()),
-                                          QStringLiteral("-ex"),
-                                          QStringLiteral("thread apply all bt")});
-        if (gdb.waitForFinished(60000)) stacks = QString::fromLocal8Bit(gdb.readAllStandardOutput());
+        gdb.start(
+            QStringLiteral("gdb"),
+            {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(ranvel.processId()),
+             QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
+        if (gdb.waitForFinished(60000))
+          stacks = QString::fromLocal8Bit(gdb.readAllStandardOutput());
       }
       ranvel.kill();
       ranvel.waitForFinished(5000);
