@@ -1,4 +1,4 @@
-#include "choose.h"
+#include "ai/choose.h"
 
 #include <climits>
 

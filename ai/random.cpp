@@ -1,4 +1,4 @@
-#include "random.h"
+#include "ai/random.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "weights.h"
+#include "ai/weights.h"
 
 #include <algorithm>
 #include <climits>

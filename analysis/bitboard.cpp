@@ -1,4 +1,4 @@
-#include "bitboard.h"
+#include "analysis/bitboard.h"
 
 BitBoard BitBoardOf(const int board[64], int colour) {
   BitBoard b;

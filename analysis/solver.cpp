@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "analysis/solver.h"
 
 #include <algorithm>
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitboard.h"
-#include "largepages.h"
+#include "analysis/bitboard.h"
+#include "analysis/largepages.h"
 
 // What the judge found for one position.
 struct Judgement {

@@ -1,8 +1,8 @@
-#include "boardsvg.h"
+#include "cli/boardsvg.h"
 
 #include <cstdio>
 
-#include "markup.h"
+#include "cli/markup.h"
 #include "rules/board.h"
 
 std::string BoardSvg(const int board[64], const BoardPicture& how) {

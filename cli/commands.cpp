@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,14 +8,14 @@
 
 #include "ai/choose.h"
 #include "ai/weights.h"
-#include "diagram.h"
-#include "errors.h"
+#include "cli/diagram.h"
+#include "cli/errors.h"
 #include "game/files.h"
-#include "jsontext.h"
+#include "cli/jsontext.h"
 #include "play/gamelog.h"
 #include "play/match.h"
 #include "play/notation.h"
-#include "progress.h"
+#include "cli/progress.h"
 #include "rules/history.h"
 #include "rules/moves.h"
 #include "rules/perft.h"

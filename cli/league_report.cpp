@@ -1,11 +1,11 @@
-#include "league_report.h"
+#include "cli/league_report.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "jsontext.h"
-#include "markup.h"
+#include "cli/jsontext.h"
+#include "cli/markup.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 
 #include "ai/choose.h"
 #include "ai/weights.h"
-#include "commands.h"
-#include "errors.h"
-#include "numbers.h"
-#include "outfile.h"
-#include "review.h"
-#include "showsvg.h"
-#include "solve.h"
-#include "tournament_command.h"
+#include "cli/commands.h"
+#include "cli/errors.h"
+#include "cli/numbers.h"
+#include "cli/outfile.h"
+#include "cli/review.h"
+#include "cli/showsvg.h"
+#include "cli/solve.h"
+#include "cli/tournament_command.h"
 
 namespace {
 

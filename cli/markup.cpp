@@ -1,4 +1,4 @@
-#include "markup.h"
+#include "cli/markup.h"
 
 std::string EscapeMarkup(const std::string& s) {
   std::string out;

@@ -1,4 +1,4 @@
-#include "outfile.h"
+#include "cli/outfile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "errors.h"
+#include "cli/errors.h"
 #include "game/files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "players.h"
+#include "cli/players.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,8 @@
 
 #include "ai/choose.h"
 #include "ai/weights.h"
-#include "commands.h"
-#include "errors.h"
+#include "cli/commands.h"
+#include "cli/errors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "review.h"
+#include "cli/review.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,14 +6,14 @@
 #include <optional>
 #include <vector>
 
-#include "boardsvg.h"
-#include "commands.h"
-#include "markup.h"
-#include "outfile.h"
+#include "cli/boardsvg.h"
+#include "cli/commands.h"
+#include "cli/markup.h"
+#include "cli/outfile.h"
 #include "play/notation.h"
-#include "progress.h"
+#include "cli/progress.h"
 #include "review/review.h"
-#include "solve.h"
+#include "cli/solve.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "showsvg.h"
+#include "cli/showsvg.h"
 
-#include "boardsvg.h"
-#include "commands.h"
-#include "outfile.h"
+#include "cli/boardsvg.h"
+#include "cli/commands.h"
+#include "cli/outfile.h"
 
 void WriteBoardSvg(const std::string& gameArg, const std::string& path) {
   std::vector<InputFile> inputs;

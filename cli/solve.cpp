@@ -1,4 +1,4 @@
-#include "solve.h"
+#include "cli/solve.h"
 
 #include <atomic>
 #include <bit>
@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "analysis/solver.h"
-#include "commands.h"
-#include "diagram.h"
-#include "errors.h"
-#include "jsontext.h"
+#include "cli/commands.h"
+#include "cli/diagram.h"
+#include "cli/errors.h"
+#include "cli/jsontext.h"
 #include "play/notation.h"
 
 std::string Signed(int v) { return v > 0 ? "+" + std::to_string(v) : std::to_string(v); }

@@ -1,15 +1,15 @@
-#include "tournament_command.h"
+#include "cli/tournament_command.h"
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 
-#include "errors.h"
-#include "league_report.h"
-#include "outfile.h"
+#include "cli/errors.h"
+#include "cli/league_report.h"
+#include "cli/outfile.h"
 #include "play/tournament.h"
-#include "players.h"
-#include "progress.h"
+#include "cli/players.h"
+#include "cli/progress.h"
 
 std::string TournamentCommand(const TournamentOptions& o) {
   const size_t count = o.files.size() + (o.withLevels ? 4 : 0);

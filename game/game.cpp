@@ -1,7 +1,7 @@
 // The turn flow of a game: start, the user's moves and passes, the
 // computer's turn, take-back, reset, hints, level, pointer and the end of
 // the game; and the settings the front end reports.
-#include "game.h"
+#include "game/game.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Saving the game in progress (or the last finished game) as a .log file and
 // loading one back by replaying its records.
-#include "files.h"
-#include "game.h"
+#include "game/files.h"
+#include "game/game.h"
 #include "play/gamelog.h"
 
 void Game::SaveLog() {

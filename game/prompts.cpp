@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "ports.h"
+#include "game/ports.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "weightsfile.h"
+#include "game/weightsfile.h"
 
 #include "ai/weights.h"
-#include "files.h"
+#include "game/files.h"
 
 std::string JapaneseText(const TableVerdict& verdict) {
   const std::string value = std::to_string(verdict.value) + " 個目の値";

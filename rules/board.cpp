@@ -1,4 +1,4 @@
-#include "board.h"
+#include "rules/board.h"
 
 void SetOpeningBoard(int board[64]) {
   for (int s = 0; s < 64; ++s) board[s] = Empty;

@@ -1,6 +1,6 @@
-#include "history.h"
+#include "rules/history.h"
 
-#include "moves.h"
+#include "rules/moves.h"
 
 int RecordMove(GameState& g, int colour, int square) {
   g.MoveNumber += 1;

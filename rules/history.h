@@ -7,7 +7,7 @@
 // raises that flag for the one call it needs and puts back what was there.
 #pragma once
 
-#include "board.h"
+#include "rules/board.h"
 
 // Steps MoveNumber on and records colour's move on square into the new
 // History[MoveNumber] (flipped squares in CountFlips' order, then square);

@@ -5,7 +5,7 @@
 // Nothing here allocates.
 #pragma once
 
-#include "board.h"
+#include "rules/board.h"
 
 // True if one step d from square stays on the board.
 bool CanStep(int d, int square);

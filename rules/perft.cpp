@@ -1,7 +1,7 @@
-#include "perft.h"
+#include "rules/perft.h"
 
-#include "board.h"
-#include "moves.h"
+#include "rules/board.h"
+#include "rules/moves.h"
 
 long long Perft(const int board[64], int colour, int depth) {
   if (depth <= 0) return 1;
