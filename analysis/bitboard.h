@@ -86,7 +86,8 @@ struct LineTables {
           if (k >= 0 && k < 8 && k != pos + step) ends[pos][bits] |= std::uint8_t(1 << k);
           for (int e = pos + step; e >= 0 && e < 8; e += step)
             if ((bits >> e) & 1) {
-              for (int m = pos + step; m != e; m += step) between[pos][bits] |= std::uint8_t(1 << m);
+              for (int m = pos + step; m != e; m += step)
+                between[pos][bits] |= std::uint8_t(1 << m);
               break;
             }
         }
@@ -125,13 +126,17 @@ inline std::uint64_t Flips(int square, std::uint64_t mover, std::uint64_t oppone
       turned(column, (mover >> (row * 8)) & 0xFF, (opponent >> (row * 8)) & 0xFF) << (row * 8);
   const std::uint64_t columnTurned =
       ((turned(row, ColumnBits(mover, column), ColumnBits(opponent, column)) *
-        0x0002040810204081ULL) & 0x0101010101010101ULL) << column;
+        0x0002040810204081ULL) &
+       0x0101010101010101ULL)
+      << column;
   const std::uint64_t diagonalTurned =
       (turned(column, DiagonalBits(mover, diagonal), DiagonalBits(opponent, diagonal)) *
-       0x0101010101010101ULL) & diagonal;
+       0x0101010101010101ULL) &
+      diagonal;
   const std::uint64_t antiTurned =
       (turned(column, DiagonalBits(mover, anti), DiagonalBits(opponent, anti)) *
-       0x0101010101010101ULL) & anti;
+       0x0101010101010101ULL) &
+      anti;
   return rowTurned | columnTurned | diagonalTurned | antiTurned;
 }
 

@@ -26,7 +26,7 @@ struct LargePageAllocator {
     constexpr std::size_t kLargePage = std::size_t{2} << 20;
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kLargePage)
-      return static_cast<T*>(::operator new(bytes, std::align_val_t{kSmallAlignment}));
+      return static_cast<T*>(::operator new (bytes, std::align_val_t{kSmallAlignment}));
     // Whole large pages, aligned to one, so that every page of the table can
     // be large.
     void* p = std::aligned_alloc(kLargePage, (bytes + kLargePage - 1) / kLargePage * kLargePage);
@@ -38,7 +38,7 @@ struct LargePageAllocator {
   }
   void deallocate(T* p, std::size_t n) {
     if (n * sizeof(T) < (std::size_t{2} << 20))
-      ::operator delete(p, std::align_val_t{kSmallAlignment});
+      ::operator delete (p, std::align_val_t{kSmallAlignment});
     else
       std::free(p);
   }

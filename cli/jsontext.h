@@ -24,8 +24,8 @@ class JsonValue {
   JsonValue(const std::string& s);
   JsonValue(const char* s) : JsonValue(std::string(s)) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  JsonValue(T n) : text_(std::to_string(n)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) JsonValue(T n)
+      : text_(std::to_string(n)) {}
   JsonValue(double d);  // precondition: finite
   JsonValue(const JsonObject& o);
   JsonValue(const JsonArray& a);

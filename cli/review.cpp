@@ -10,10 +10,10 @@
 #include "cli/commands.h"
 #include "cli/markup.h"
 #include "cli/outfile.h"
-#include "play/notation.h"
 #include "cli/progress.h"
-#include "review/review.h"
 #include "cli/solve.h"
+#include "play/notation.h"
+#include "review/review.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "cli/errors.h"
 #include "cli/league_report.h"
 #include "cli/outfile.h"
-#include "play/tournament.h"
 #include "cli/players.h"
 #include "cli/progress.h"
+#include "play/tournament.h"
 
 std::string TournamentCommand(const TournamentOptions& o) {
   const size_t count = o.files.size() + (o.withLevels ? 4 : 0);

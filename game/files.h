@@ -71,11 +71,10 @@ enum class SpecialTarget {
 // only once everything has been written and synchronised to the disk, so a
 // failed save never leaves a half-written file in place of an existing one,
 // and no temporary file is left behind. Temporary files that earlier saves
-// of the same file left when their process was killed are removed. A symbolic link is followed: the file
-// it names is replaced and the link stays. An existing file keeps its
-// permissions and must be writable (NoPermission otherwise); a new one gets
-// the usual permissions less the umask. A folder is refused (NotRegular,
-// EISDIR); other special files as special says. When the folder can't take
+// of the same file left when their process was killed are removed. A symbolic link is followed: the
+// file it names is replaced and the link stays. An existing file keeps its permissions and must be
+// writable (NoPermission otherwise); a new one gets the usual permissions less the umask. A folder
+// is refused (NotRegular, EISDIR); other special files as special says. When the folder can't take
 // the temporary file (EACCES: a read-only folder) the file is written over in
 // place, and a failure after that is marked direct: the file may be damaged.
 // Returns the failure, if any.

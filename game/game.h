@@ -9,7 +9,6 @@
 
 #include "ai/choose.h"
 #include "game/files.h"
-#include "play/gamelog.h"
 #include "game/ports.h"
 #include "play/gamelog.h"
 #include "rules/board.h"

@@ -65,9 +65,9 @@ enum class Prompt {
   UserWon,      // the game's result
   Draw,
   ComputerWon,
-  LogNotSaved,  // a game log could not be written; detail: the cause
-  LogNotRead,   // a game log could not be read; detail: the cause
-  NotAGameLog,  // a file is not a game log the game could have written; detail: why
+  LogNotSaved,    // a game log could not be written; detail: the cause
+  LogNotRead,     // a game log could not be read; detail: the cause
+  NotAGameLog,    // a file is not a game log the game could have written; detail: why
   ResetOverGame,  // the reset key pressed during a game: discard it?
   QuitOverGame,   // the quit key pressed during a game: discard it and quit?
   LoadOverGame,   // a log is about to replace the game in progress

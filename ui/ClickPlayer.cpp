@@ -30,7 +30,7 @@ pa_simple* OpenStream(const PulseLibrary& pa, int rate) {
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
   return pa->simple_new(nullptr, "Ranvel", PA_STREAM_PLAYBACK, nullptr, "click", &format, nullptr,
-                       &attr, nullptr);
+                        &attr, nullptr);
 }
 
 }  // namespace
@@ -106,7 +106,8 @@ void ClickPlayer::Run() {
         }
       }
       // Blocks while the server's buffer is full: this paces the loop.
-      if (pulse->simple_write(stream, buffer.data(), buffer.size() * sizeof(short), nullptr) < 0) break;
+      if (pulse->simple_write(stream, buffer.data(), buffer.size() * sizeof(short), nullptr) < 0)
+        break;
     }
     pulse->simple_free(stream);
   }

@@ -25,7 +25,8 @@ void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& 
   // The only fatal message while the application object is built is the
   // one of a platform that could not start: no display to connect to.
   const QByteArray display = qgetenv("DISPLAY");
-  std::fprintf(stderr, "ranvel: 画面に接続できません（DISPLAY=%s）。画面のある環境で起動してください。\n",
+  std::fprintf(stderr,
+               "ranvel: 画面に接続できません（DISPLAY=%s）。画面のある環境で起動してください。\n",
                display.isEmpty() ? "なし" : display.constData());
   std::fflush(stderr);
   (void)context;

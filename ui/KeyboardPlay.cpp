@@ -80,8 +80,7 @@ void BoardFocus::announceSquare() {
   TellScreenReaders(&focus);
 }
 
-void AddButtonShortcuts(QWidget* form1,
-                        const QHash<QString, std::function<void()>>& keyActions) {
+void AddButtonShortcuts(QWidget* form1, const QHash<QString, std::function<void()>>& keyActions) {
   static const struct {
     const char* name;
     QKeySequence key;

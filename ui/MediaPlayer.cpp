@@ -104,13 +104,12 @@ class GlyphEngine : public QIconEngine {
     const int scale = ScaleFor(size);
     QPixmap& glyph = drawn_[mode == QIcon::Disabled][scale - 1];
     if (glyph.isNull())
-      glyph = PlayerGlyph(index_, mode == QIcon::Disabled ? QColor(160, 160, 160) : Qt::black,
-                          scale);
+      glyph =
+          PlayerGlyph(index_, mode == QIcon::Disabled ? QColor(160, 160, 160) : Qt::black, scale);
     return glyph;
   }
 
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-             QIcon::State state) override {
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
     painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
   }

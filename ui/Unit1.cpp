@@ -31,9 +31,9 @@
 #include "ui/KeyboardPlay.h"
 #include "ui/MediaPlayer.h"
 #include "ui/SoundDevices.h"
-#include "widgets/FocusRing.h"
 #include "ui/WaveFile.h"
 #include "widgets/CellLabel.h"
+#include "widgets/FocusRing.h"
 #include "widgets/PixelIcon.h"
 #include "widgets/XpmPicture.h"
 
@@ -135,11 +135,23 @@ struct BoxLook {
 };
 constexpr BoxLook kBoxLooks[] = {
     {.kind = MessageKind::Plain, .icon = QMessageBox::NoIcon, .yesNo = false, .yesDefault = false},
-    {.kind = MessageKind::Info, .icon = QMessageBox::Information, .yesNo = false, .yesDefault = false},
-    {.kind = MessageKind::Warning, .icon = QMessageBox::Warning, .yesNo = false, .yesDefault = false},
-    {.kind = MessageKind::Error, .icon = QMessageBox::Critical, .yesNo = false, .yesDefault = false},
+    {.kind = MessageKind::Info,
+     .icon = QMessageBox::Information,
+     .yesNo = false,
+     .yesDefault = false},
+    {.kind = MessageKind::Warning,
+     .icon = QMessageBox::Warning,
+     .yesNo = false,
+     .yesDefault = false},
+    {.kind = MessageKind::Error,
+     .icon = QMessageBox::Critical,
+     .yesNo = false,
+     .yesDefault = false},
     {.kind = MessageKind::Question, .icon = QMessageBox::NoIcon, .yesNo = true, .yesDefault = true},
-    {.kind = MessageKind::Caution, .icon = QMessageBox::Warning, .yesNo = true, .yesDefault = false},
+    {.kind = MessageKind::Caution,
+     .icon = QMessageBox::Warning,
+     .yesNo = true,
+     .yesDefault = false},
 };
 static_assert(IndexedBy(kBoxLooks, &BoxLook::kind, MessageKind::Caution));
 
@@ -262,8 +274,7 @@ void TForm1::CreateControls() {
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setGeometry(16, 34, 201, 11);
   SetColours(Label3, windowText, clWhite);
-  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, boardCells,
-                         this);
+  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, boardCells, this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setGeometry(4, 48, 9, 201);
   SetColours(Label5, windowText, clWhite);
@@ -288,10 +299,10 @@ void TForm1::CreateControls() {
     s->setFocusPolicy(Qt::NoFocus);
     return s;
   };
-  SpeedButton1 = speedButton("SpeedButton1", {285, 31, 18, 18}, QStringLiteral("ログのロード"),
-                             xpm::logopen);
-  SpeedButton2 = speedButton("SpeedButton2", {304, 31, 18, 18}, QStringLiteral("ログのセーブ"),
-                             xpm::logsave);
+  SpeedButton1 =
+      speedButton("SpeedButton1", {285, 31, 18, 18}, QStringLiteral("ログのロード"), xpm::logopen);
+  SpeedButton2 =
+      speedButton("SpeedButton2", {304, 31, 18, 18}, QStringLiteral("ログのセーブ"), xpm::logsave);
   BitBtn1 = button(this, "BitBtn1", {368, 32, 17, 17}, QString());
   BitBtn1->setToolTip(QStringLiteral("ヘルプ"));
   BitBtn1->setIcon(PixelIcon(QPixmap::fromImage(XpmPicture(xpm::help))));
@@ -443,9 +454,9 @@ void TForm1::SetTabOrder() {
   // then the right-hand column from the top (help, the two check boxes, the
   // game buttons 開始, パス, 待った, リセット, 終了), the editor's button
   // under the board, the animation group and the media player bar.
-  QList<QWidget*> order = {ComboBox1, boardFocus_, LogBox,  BitBtn1, CheckBox2, CheckBox1,
-                           Button5,   Button3,     Button1, Button4, Button2,   Button6,
-                           StartB,    TrackBar1};
+  QList<QWidget*> order = {ComboBox1, boardFocus_, LogBox,  BitBtn1,  CheckBox2,
+                           CheckBox1, Button5,     Button3, Button1,  Button4,
+                           Button2,   Button6,     StartB,  TrackBar1};
   for (int i = 0; i < TMediaPlayer::kButtonCount; ++i) order.append(MediaPlayer1->button(i));
   for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   for (QWidget* widget : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label5),
@@ -640,9 +651,7 @@ void TForm1::TakeHurryRequest() {
   if (catcher.caught) hurry_ = true;
 }
 
-void TForm1::DrawHintNumber(int square, long long value) {
-  Image1->DrawHintNumber(square, value);
-}
+void TForm1::DrawHintNumber(int square, long long value) { Image1->DrawHintNumber(square, value); }
 
 void TForm1::DrawChoiceCircle(int square) { Image1->DrawChoiceCircle(square); }
 

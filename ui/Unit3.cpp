@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,10 +15,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyledItemDelegate>
-#include <QHelpEvent>
 #include <QTableWidget>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 
 #include "game/game.h"

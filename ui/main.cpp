@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   // that every pixel of the layout becomes a square of whole pixels; a
   // QT_SCALE_FACTOR in the environment multiplies it.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-  FontPreload fonts;  // beside the connection to the display
+  FontPreload fonts;                                     // beside the connection to the display
   std::optional<DisplayCheck> noDisplay(std::in_place);  // one clear line, not an abort
   QApplication app(argc, argv);
   noDisplay.reset();

@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-CellLabel::CellLabel(const QString& text, Qt::Orientation orientation, Cells cells,
-                     QWidget* parent)
+CellLabel::CellLabel(const QString& text, Qt::Orientation orientation, Cells cells, QWidget* parent)
     : QLabel(text, parent), orientation_(orientation), cells_(cells) {}
 
 void CellLabel::paintEvent(QPaintEvent*) {

@@ -27,8 +27,8 @@ bool Shrink(const QString& text, QFont& font, int width, int minPixels) {
 
 FittedNumber FitNumber(long long value, const QFont& font, int width, int minPixels) {
   QStringList candidates = {QString::number(value)};
-  const unsigned long long size =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  const unsigned long long size = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
   const struct {
     long long unit;
     char16_t name;

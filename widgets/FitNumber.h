@@ -15,4 +15,3 @@ struct FittedNumber {
 // large numbers are read in), rounded toward zero, the finest unit that fits
 // at any of those sizes; failing all, the coarsest unit at minPixels.
 FittedNumber FitNumber(long long value, const QFont& font, int width, int minPixels);
-

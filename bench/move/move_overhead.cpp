@@ -51,9 +51,7 @@ int MostFlips(const int board[64], int colour) {
 }
 
 // Records colour's move on square as the turn flow does.
-void Record(Game& g, int square, int colour) {
-  RecordMove(g.st, colour, square);
-}
+void Record(Game& g, int square, int colour) { RecordMove(g.st, colour, square); }
 
 }  // namespace
 

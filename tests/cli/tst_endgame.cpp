@@ -138,8 +138,9 @@ void TestEndgameCli::reviewReport() {
   const QString out = dir_.filePath("lost.html");
   const Run r = RunCli({"review", kLostGame, "-o", out, "--exact", "12"});
   QCOMPARE(r.status, 0);
-  QCOMPARE(r.out, out.toUtf8() + ": 60 turns, exact results from turn 49, moves that gave away "
-                                 "discs: 1\n");
+  QCOMPARE(r.out, out.toUtf8() +
+                      ": 60 turns, exact results from turn 49, moves that gave away "
+                      "discs: 1\n");
   QFile f(out);
   QVERIFY(f.open(QIODevice::ReadOnly));
   const QString html = QString::fromUtf8(f.readAll());

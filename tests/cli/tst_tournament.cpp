@@ -434,7 +434,8 @@ void TestTournament::jsonNames() {
   const QJsonObject o = QJsonDocument::fromJson(out, &error).object();
   QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
   const QString bad(QChar::ReplacementCharacter);
-  QCOMPARE(StandingsByName(o).keys(), (QStringList{"say \"hi\\\"", "tab" + bad + "here", bad + bad}));
+  QCOMPARE(StandingsByName(o).keys(),
+           (QStringList{"say \"hi\\\"", "tab" + bad + "here", bad + bad}));
 }
 
 void TestTournament::reports() {

@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
     if (!b->icon().pixmap(b->iconSize(), 1.0).save(out.filePath(file)))
       qFatal("cannot write %s", qPrintable(file));
   };
-  for (const char* name : {"Image1", "Image2", "Image3", "Image4", "green", "white", "black", "wb",
-                           "bw", "h", "w", "b", "green1", "white1", "black1", "wb1", "bw1", "h1",
-                           "w1", "b1"})
+  for (const char* name :
+       {"Image1", "Image2", "Image3", "Image4", "green",  "white", "black", "wb", "bw", "h",
+        "w",      "b",      "green1", "white1", "black1", "wb1",   "bw1",   "h1", "w1", "b1"})
     picture("form1", &form1, FindControl(&form1, name));
   picture("form3", &form3, form3.StringGrid1->viewport());
   for (const char* name : {"SpeedButton1", "SpeedButton2", "BitBtn1"})

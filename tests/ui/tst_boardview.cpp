@@ -249,7 +249,8 @@ class TestBoardView : public QObject, MainWindowTest {
     QVERIFY(!InkBox(image, cell, kRed).isEmpty());
     for (int py = 0; py < image.height(); ++py)
       for (int px = 0; px < image.width(); ++px)
-        if (!cell.adjusted(1, 1, -1, -1).contains(px, py) && image.pixel(px, py) != before.pixel(px, py))
+        if (!cell.adjusted(1, 1, -1, -1).contains(px, py) &&
+            image.pixel(px, py) != before.pixel(px, py))
           QFAIL(qPrintable(QStringLiteral("changed at %1, %2").arg(px).arg(py)));
   }
 

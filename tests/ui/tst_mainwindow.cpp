@@ -33,8 +33,8 @@
 #include "ui/BoxPlacement.h"
 #include "ui/Controls.h"
 #include "ui/MediaPlayer.h"
-#include "widgets/CellLabel.h"
 #include "ui/Unit3.h"
+#include "widgets/CellLabel.h"
 #include "xsession.h"
 
 Q_DECLARE_METATYPE(TurnState)
@@ -141,8 +141,8 @@ class TestMainWindow : public QObject, MainWindowTest {
   void mediaBarGlyphs_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("slanted");
-    const char* names[] = {"play",  "pause",  "stop",   "next", "previous",
-                           "step", "back", "record", "eject"};
+    const char* names[] = {"play", "pause", "stop",   "next", "previous",
+                           "step", "back",  "record", "eject"};
     for (int i = 0; i < TMediaPlayer::kButtonCount; ++i)
       QTest::newRow(names[i]) << i << (i != 1 && i != 2);
   }
@@ -432,10 +432,10 @@ class TestMainWindow : public QObject, MainWindowTest {
     // The order the controls stand in: the board takes the focus through its
     // focus square, after the level box; the game buttons go from the top
     // (開始) to the bottom (終了).
-    const QStringList expected = {"ComboBox1", "BoardFocus", "LogBox",  "BitBtn1", "CheckBox2",
-                                  "CheckBox1", "Button5",    "Button3", "Button1", "Button4",
+    const QStringList expected = {"ComboBox1", "BoardFocus", "LogBox",  "BitBtn1",   "CheckBox2",
+                                  "CheckBox1", "Button5",    "Button3", "Button1",   "Button4",
                                   "Button2",   "Button6",    "StartB",  "TrackBar1", "btPlay",
-                                  "btPause",   "btStop",     "btNext",  "btPrev",  "btStep",
+                                  "btPause",   "btStop",     "btNext",  "btPrev",    "btStep",
                                   "btBack",    "btRecord",   "btEject"};
     QStringList chain;
     QWidget* w = child("ComboBox1");
@@ -709,8 +709,8 @@ class TestMainWindow : public QObject, MainWindowTest {
     const QString path = dir.filePath(QStringLiteral("g.log"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(
-        FormatGameLog(Black, played.st.History, played.st.MoveNumber)));
+    file.write(
+        QByteArray::fromStdString(FormatGameLog(Black, played.st.History, played.st.MoveNumber)));
     file.close();
 
     form->show();
@@ -934,8 +934,8 @@ class TestMainWindow : public QObject, MainWindowTest {
     QVERIFY(ranvel.waitForFinished(20000));
     QCOMPARE(ranvel.exitStatus(), QProcess::NormalExit);
     QCOMPARE(ranvel.exitCode(), 1);
-    const QStringList lines =
-        QString::fromUtf8(ranvel.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(ranvel.readAllStandardError())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].contains(QStringLiteral("画面に接続できません")), qPrintable(lines[0]));
 #endif

@@ -119,8 +119,7 @@ class TestScaling : public QObject {
     for (auto it = one.pictures.cbegin(); it != one.pictures.cend(); ++it) {
       const QString window = it.key().section(QLatin1Char(' '), 0, 0);
       // The editor's cells are compared without their numbers.
-      const QString shot =
-          window == QLatin1String("form3") ? QStringLiteral("form3cells") : window;
+      const QString shot = window == QLatin1String("form3") ? QStringLiteral("form3cells") : window;
       QPoint first;
       const int n =
           Differences(one.windows[shot], big.windows[shot], it.value(), scale, QImage(), &first);
@@ -151,4 +150,3 @@ class TestScaling : public QObject {
 
 QTEST_GUILESS_MAIN(TestScaling)
 #include "tst_scaling.moc"
-
