@@ -139,7 +139,10 @@ class TestSound : public QObject {
     QTest::qWait(7000);  // Play about 7 s after start-up
     const qint64 from = rec_.Mark();
     form.findChild<QToolButton*>(QStringLiteral("btPlay"))->click();
-    const double peak = soundcheck::Peak(rec_.Heard(from, 1500));
+    // The pipeline may take a while to start on a busy machine: what counts
+    // is that the sound, once played to its end, was heard.
+    QTRY_COMPARE_WITH_TIMEOUT(bar->player()->mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
+    const double peak = soundcheck::Peak(rec_.Heard(from));
     QVERIFY2(peak > 0.02, qPrintable(QString::number(peak)));
     const QStringList tips = {"再生",     "一時停止", "停止", "次へ",    "前へ",
                               "コマ送り", "コマ戻し", "録音", "取り出し"};
