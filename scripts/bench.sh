@@ -17,7 +17,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export BUILD_DIR=build-release BUILD_TYPE=Release
-bash scripts/build.sh >/dev/null
+bash scripts/setup.sh --test
+bash scripts/build.sh -DBUILD_TESTING=ON >/dev/null
 B=$BUILD_DIR
 out=$(mktemp -d)
 xvfb_pid=""

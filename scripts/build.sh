@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds Ranvel into build/.
+# Installs what the game needs, then configures and builds Ranvel into build/.
 # BUILD_DIR and BUILD_TYPE may be set to build elsewhere or differently; any
-# arguments are passed on to CMake's configure step (-DRANVEL_WERROR=ON).
+# arguments are passed on to CMake's configure step (-DRANVEL_WERROR=ON,
+# -DBUILD_TESTING=OFF for the game and ranvel-cli alone). A build of the
+# tests needs `bash scripts/setup.sh --test` first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 CLANG_FORMAT=${CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format || true)}
 if [ -z "$CLANG_FORMAT" ]; then
-  echo "check-format: clang-format 14 is not installed (bash scripts/setup.sh)" >&2
+  echo "check-format: clang-format 14 is not installed (bash scripts/setup.sh --test)" >&2
   exit 2
 fi
 

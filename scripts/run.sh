@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game.
+# Installs what the game needs, builds the game and the teachers' tool (no
+# tests, no benchmarks), and starts the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh -DBUILD_TESTING=OFF
 exec "${BUILD_DIR:-build}/ui/ranvel"

@@ -1,20 +1,39 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Ranvel needs.
+# Installs the Debian packages Ranvel needs:
+#   bash scripts/setup.sh          # what building and playing the game and
+#                                  # the teachers' tool need
+#   bash scripts/setup.sh --test   # and what the tests, the benchmarks, the
+#                                  # fuzzing and the package check need
 # Skips apt entirely when all of them are already present, so a second run is fast.
 set -euo pipefail
 
-PACKAGES=(
-  cmake g++ make
-  qt6-base-dev qt6-multimedia-dev libfontconfig-dev
+# Building the game and ranvel-cli, and what the game uses when it runs: the
+# media player bar's GStreamer plugins, a Japanese font, Qt's own Japanese
+# dialog texts. The sound server is the desktop's own.
+GAME_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-multimedia-dev libfontconfig-dev libpulse-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  pulseaudio pulseaudio-utils libpulse-dev sox openbox
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   fonts-vlgothic qt6-translations-l10n
+)
+
+# The tests start their own display, window manager and sound server and
+# record it; the report test drives a browser; the fuzzers need clang; the
+# layout check clang-format; the package check the Debian tools.
+TEST_PACKAGES=(
+  pulseaudio pulseaudio-utils sox openbox
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   libbenchmark-dev libx11-dev
   chromium
   clang-14 libclang-rt-14-dev clang-format-14
   desktop-file-utils appstream dpkg-dev file man-db
 )
+
+case ${1:-} in
+  "") PACKAGES=("${GAME_PACKAGES[@]}") ;;
+  --test) PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -32,12 +32,12 @@ step() {
 }
 
 step "layout of the C++ files"
-bash scripts/setup.sh
+bash scripts/setup.sh --test
 format_ok=1
 bash scripts/check-format.sh || format_ok=0
 
 step "build"
-bash scripts/build.sh -DRANVEL_WERROR=ON
+bash scripts/build.sh -DRANVEL_WERROR=ON -DBUILD_TESTING=ON
 
 step "test suite"
 (cd "$BUILD_DIR" && ctest -j2 --output-on-failure)
