@@ -198,7 +198,7 @@ void TForm1::CreateControls() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(387, 378);
+  setFixedSize(kSize);
   move(57, 125);
   setFont(JapaneseFont(12));
   SetColours(this, palette().color(QPalette::WindowText), clTeal);

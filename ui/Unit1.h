@@ -64,6 +64,12 @@ class TForm1 : public QWidget, private GameView {
   explicit TForm1(Pacer* pacer = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // The window's fixed size in layout pixels.
+  static constexpr QSize kSize{387, 378};
+  // Shows the window at its place, moved inside the screen's free area as
+  // far as it fits.
+  void ShowOnScreen() { ShowInsideScreen(*this); }
+
   Game& game() { return game_; }
   // The windows that "?" and "初段の評価値表設定" show; not owned. They get
   // the window's icon.

@@ -13,6 +13,7 @@
 
 #include "ui/DisplayCheck.h"
 #include "ui/FontPreload.h"
+#include "ui/ScreenFit.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -29,7 +30,17 @@ int main(int argc, char** argv) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   FontPreload fonts;                                     // beside the connection to the display
   std::optional<DisplayCheck> noDisplay(std::in_place);  // one clear line, not an abort
-  QApplication app(argc, argv);
+  std::optional<QApplication> app(std::in_place, argc, argv);
+  // A small screen at a large scale (1366 x 768 at 150 %) has no room for
+  // the main window: the application object is then built anew at the
+  // largest whole scale at which it fits. The scale of a screen is only
+  // known once the application object has connected to the display, and is
+  // set when that object is built.
+  if (const double factor = ScaleFactorToFit(TForm1::kSize); factor < 1) {
+    app.reset();
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 17));
+    app.emplace(argc, argv);
+  }
   noDisplay.reset();
   fonts.Wait();
   QApplication::setApplicationName(QStringLiteral("Ranvel"));
@@ -56,7 +67,7 @@ int main(int argc, char** argv) {
       form3->setAttribute(Qt::WA_QuitOnClose, false);
       form1.SetForms(form2.get(), form3.get());
     });
-    form1.show();
+    form1.ShowOnScreen();
     return QApplication::exec();
   } catch (const std::exception& e) {
     // A start-up that failed (e.g. "Sok.wav" can't be opened while a sound

@@ -288,44 +288,64 @@ class TestDesktop : public QObject {
 
   // On a dense desktop (its density in the X resource Xft.dpi, 96 being
   // 100 %) the program starts enlarged by the desktop's scale rounded to a
-  // whole number.
+  // whole number, unless the window would then run off the screen: then at
+  // the largest whole scale at which it fits, else 1. The whole window,
+  // frame included, is on the screen.
   void followsTheDesktopScale_data() {
     QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("scale");
-    QTest::newRow("100 %") << 96 << 1;
-    QTest::newRow("125 %: rounded down") << 120 << 1;
-    QTest::newRow("150 %: rounded up") << 144 << 2;
-    QTest::newRow("200 %") << 192 << 2;
+    QTest::newRow("100 %") << 96 << QSize(800, 600) << 1;
+    QTest::newRow("125 %: rounded down") << 120 << QSize(1280, 1024) << 1;
+    QTest::newRow("150 %: rounded up") << 144 << QSize(1920, 1080) << 2;
+    QTest::newRow("150 % on 1366 x 768: no room at 2") << 144 << QSize(1366, 768) << 1;
+    QTest::newRow("200 %") << 192 << QSize(1920, 1080) << 2;
+    QTest::newRow("200 % on 1024 x 768: no room at 2") << 192 << QSize(1024, 768) << 1;
+    QTest::newRow("300 % on 1920 x 1080: room at 2") << 288 << QSize(1920, 1080) << 2;
   }
   void followsTheDesktopScale() {
 #ifdef RANVEL_EXECUTABLE
     QFETCH(int, dpi);
+    QFETCH(QSize, screen);
     QFETCH(int, scale);
+    XSession x;
+    QVERIFY(x.Start(screen));
     QTemporaryDir dir;
     const QString resources = dir.filePath(QStringLiteral("resources"));
     QFile file(resources);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("Xft.dpi: %1\n").arg(dpi).toLatin1());
     file.close();
-    x_.Run(QStringLiteral("xrdb"), {QStringLiteral("-nocpp"), QStringLiteral("-merge"), resources});
+    x.Run(QStringLiteral("xrdb"), {QStringLiteral("-nocpp"), QStringLiteral("-merge"), resources});
+    QVERIFY(x.StartWindowManager());
     QProcess ranvel;
-    ranvel.setProcessEnvironment(ranvel_.processEnvironment());
+    QProcessEnvironment env = x.Environment();
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/ranvel-desktop"));
+    ranvel.setProcessEnvironment(env);
     ranvel.start(QStringLiteral(RANVEL_EXECUTABLE), {});
     QVERIFY(ranvel.waitForStarted());
-    QStringList ids;
-    for (int i = 0; i < 200 && ids.isEmpty(); ++i) {
-      ids = x_.XDoTool({QStringLiteral("search"), QStringLiteral("--all"),
-                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(ranvel.processId()), QStringLiteral("--name"),
-                        QStringLiteral("^Ranvel$")})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-      if (ids.isEmpty()) QTest::qWait(100);
-    }
-    const QSize size = ids.size() == 1 ? x_.ClientRect(ids.first()).size() : QSize();
+    const QStringList ids = x.WaitForWindows(QStringLiteral("Ranvel"), 20000);
+    QCOMPARE(ids.size(), 1);
+    // The window is moved inside the screen once the window manager has
+    // placed it and framed it.
+    const QRect inside(QPoint(0, 0), screen);
+    QRect client, frame;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+      QTest::qWait(50);
+      client = x.ClientRect(ids.first());
+      frame = x.FrameRect(ids.first());
+    } while ((frame == client || !inside.contains(frame)) && waited.elapsed() < 5000);
     ranvel.terminate();
     if (!ranvel.waitForFinished(5000)) ranvel.kill();
-    QCOMPARE(ids.size(), 1);
-    QCOMPARE(size, QSize(387, 378) * scale);
+    QCOMPARE(client.size(), QSize(387, 378) * scale);
+    QVERIFY2(inside.contains(frame),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
 #endif
   }
 };

@@ -27,15 +27,17 @@ class XSession {
     }
   }
 
-  // Starts Xvfb on the first free display; false when it can't. Without
+  // Starts Xvfb with a screen of the given size on the first free display;
+  // false when it can't. Without
   // -noreset the server resets whenever its last client disconnects (an
   // xdotool call, say) and drops a connection arriving meanwhile: the
   // program under test would then fail to open the display now and then.
-  bool Start() {
+  bool Start(QSize screen = QSize(800, 600)) {
     xvfb_.setProgram(QStringLiteral("Xvfb"));
     xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
                         QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                        QStringLiteral("-nolisten"),
                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
     xvfb_.start();
     if (!xvfb_.waitForStarted(5000)) return false;
