@@ -9,8 +9,7 @@ int LargestFittingScale(QSize layout, QSize available, int desktopScale) {
   const QSize frame = kFrameAllowance * desktopScale;
   for (int scale = desktopScale; scale > 1; --scale) {
     const QSize whole = layout * scale + frame;
-    if (whole.width() <= available.width() && whole.height() <= available.height())
-      return scale;
+    if (whole.width() <= available.width() && whole.height() <= available.height()) return scale;
   }
   return 1;
 }

@@ -340,12 +340,11 @@ class TestDesktop : public QObject {
     ranvel.terminate();
     if (!ranvel.waitForFinished(5000)) ranvel.kill();
     QCOMPARE(client.size(), QSize(387, 378) * scale);
-    QVERIFY2(inside.contains(frame),
-             qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())));
+    QVERIFY2(inside.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())));
 #endif
   }
 };
