@@ -256,33 +256,43 @@ class TestDesktop : public QObject {
           if (during.pixel(x, y) != before.pixel(x, y)) ++changed;
     }
     QVERIFY2(changed == 0, qPrintable(QStringLiteral("%1 pixels changed").arg(changed)));
-    // After the replay, no window of the program but the main one is shown,
-    // and a click on "ヒント" turns it over.
+    // Once the dialog has gone, no window of the program but the main one
+    // is shown.
     waited.restart();
     while (ShownWindows().size() != 1 && waited.elapsed() < 30000) QTest::qWait(100);
     QCOMPARE(ShownWindows().size(), 1);
+    // The replay has ended when the turn marker, a red disc, stands behind
+    // "YOU": the loaded game goes on with the user's move.
+    auto usersTurn = [&] {
+      const QImage shot = x_.Screenshot();
+      int red = 0;  // the disc's lower part, below the caption "YOU"
+      for (int y = 24; y < 30; ++y)
+        for (int x = 8; x < 25; ++x) {
+          const QColor c(shot.pixel(At(x, y)));
+          if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+        }
+      return red >= 90;
+    };
+    // The tick inside the check box's white square (334..344, 69..79).
     auto ticked = [&] {
       const QImage shot = x_.Screenshot();
-      int dark = 0;  // the tick inside the box at (333..347, 66..83)
-      for (int y = 69; y < 80; ++y)
-        for (int x = 336; x < 346; ++x)
+      int dark = 0;
+      for (int y = 70; y < 79; ++y)
+        for (int x = 335; x < 344; ++x)
           if (QColor(shot.pixel(At(x, y))).lightness() < 110) ++dark;
       return dark >= 6;
     };
     // A click on the window's background finishes a replay still running at
-    // once; after it, a click on "ヒント" turns it over.
+    // once.
     x_.ClickAt(At(250, 30));
-    QTest::qWait(300);
-    // Known fault, under investigation: since a key or click can finish a
-    // replay, the click on "ヒント" after a loaded replay is not seen here.
-    QSKIP("the click after a loaded replay does not reach ヒント under Xvfb");
-    // A click that still lands in a replay only finishes it, so the click on
-    // "ヒント" is repeated, a few times at most, until the box turns over.
+    waited.restart();
+    while (!usersTurn() && waited.elapsed() < 3000) QTest::qWait(50);
+    QVERIFY2(usersTurn(), "the replay goes on after a click");
+    // The first click after the replay turns "ヒント" over.
     const bool wasTicked = ticked();
-    for (int tries = 0; tries < 5 && ticked() == wasTicked; ++tries) {
-      x_.ClickAt(At(355, 74));
-      for (int i = 0; i < 20 && ticked() == wasTicked; ++i) QTest::qWait(100);
-    }
+    x_.ClickAt(At(355, 74));
+    waited.restart();
+    while (ticked() == wasTicked && waited.elapsed() < 3000) QTest::qWait(50);
     QVERIFY2(ticked() != wasTicked, "the click after loading didn't reach ヒント");
   }
 

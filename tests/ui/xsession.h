@@ -123,10 +123,17 @@ class XSession {
     XDoTool({QStringLiteral("key"), QStringLiteral("Return")});
   }
 
-  // A click of the left button at a point of the screen.
+  // A click of the left button at a point of the screen. "mousemove --sync"
+  // waits for the pointer to leave where it is, so it never returns (and
+  // never clicks) when the pointer already stands at the point.
   void ClickAt(const QPoint& p) const {
-    XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-             QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    const QStringList at =
+        XDoTool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).split('\n');
+    if (!at.contains(QStringLiteral("X=%1").arg(p.x())) ||
+        !at.contains(QStringLiteral("Y=%1").arg(p.y())))
+      XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+               QString::number(p.y())});
+    XDoTool({QStringLiteral("click"), QStringLiteral("1")});
   }
 
   // An environment for a program shown on this server.
