@@ -212,9 +212,9 @@ const std::map<std::string, CommandInfo>& Commands() {
         "                      (a pairing's results are black's)\n"
         "  --csv FILE          the table for a spreadsheet, with the points against each\n"
         "                      opponent (UTF-8)\n"
-        "  --html FILE         a page with the table, the cross table of every pairing\n"
-        "                      and each player's weights as a heat map; it loads nothing\n"
-        "                      from anywhere\n",
+        "  --html FILE         a page in Japanese for the pupils with the table, the\n"
+        "                      cross table of every pairing and each player's weights\n"
+        "                      as a heat map; it loads nothing from anywhere\n",
         {"--games", "--seed", "--threads", "--csv", "--html"},
         {"--json", "--with-levels"},
         kAnyNumber}},
