@@ -31,6 +31,13 @@ std::string Heading(const TournamentResult& r) {
          std::to_string(r.seed);
 }
 
+// The facts of Heading in Japanese, for the page.
+std::string HeadingJa(const TournamentResult& r) {
+  return "参加者 " + std::to_string(r.players.size()) + "、どの組み合わせも " +
+         std::to_string(r.gamesPerPairing) + " 局 (黒と白で " +
+         std::to_string(r.gamesPerPairing / 2) + " 局ずつ)、乱数の種 " + std::to_string(r.seed);
+}
+
 std::string CsvField(const std::string& s, bool text) {
   std::string v = s;
   // A leading = + - @ makes a spreadsheet evaluate the cell as a formula.
@@ -50,15 +57,16 @@ std::string HalfPointsText(int halfPoints) {
 const char* LevelRule(int level) {
   switch (level) {
     case 0:
-      return "No weight table: takes a corner when it can, otherwise any other square, and a "
-             "square next to a corner only when nothing else is possible. How many discs turn "
-             "does not matter.";
+      return "評価値表なし: 隅に置けるなら隅を取り、取れなければほかのマスから選びます。"
+             "隅のとなりは、ほかに置けるマスがないときだけ選びます。"
+             "裏返せる石の数は関係ありません。";
     case 1:
-      return "No weight table: takes a corner when it can, otherwise the square that turns the "
-             "most discs, keeping away from the squares next to a corner.";
+      return "評価値表なし: 隅に置けるなら隅を取り、取れなければいちばん多く石を裏返せる"
+             "マスを選びます。隅のとなりは、ほかに置けるマスがないときだけ選びます。";
     default:
-      return "No weight table: takes a corner, or a move that leaves the opponent no reply, "
-             "otherwise the square that leaves the opponent the fewest replies.";
+      return "評価値表なし: 隅か、相手が打てなくなる手を選び、なければ相手の打てる場所が"
+             "いちばん少なくなるマスを選びます。隅のとなりは、ほかに置けるマスがないときだけ"
+             "選びます。";
   }
 }
 
@@ -82,8 +90,8 @@ std::string HeatMap(const TournamentPlayer& p) {
   double largest = 0;
   for (int w : p.weights) largest = std::max(largest, std::fabs(static_cast<double>(w)));
   std::string svg = "<svg class=\"board\" width=\"" + std::to_string(size + 1) + "\" height=\"" +
-                    std::to_string(size + 1) + "\" role=\"img\" aria-label=\"weights of " +
-                    EscapeMarkup(p.name) + "\">\n";
+                    std::to_string(size + 1) + "\" role=\"img\" aria-label=\"" +
+                    EscapeMarkup(p.name) + " の評価値\">\n";
   for (int c = 0; c < 8; ++c)
     svg += "<text class=\"label\" x=\"" + std::to_string(margin + c * cell + cell / 2) +
            "\" y=\"13\">" + char('A' + c) + "</text>";
@@ -223,14 +231,14 @@ std::string LeagueHtml(const TournamentResult& r) {
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
       // The page may load nothing at all: no scripts, fonts, images or styles from elsewhere.
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "style-src 'unsafe-inline'\">\n<title>Class tournament</title>\n<style>" +
-      std::string(kStyle) + "</style>\n</head>\n<body>\n<h1>Class tournament</h1>\n<p>" +
-      EscapeMarkup(Heading(r)) +
-      ". A win scores 1 point, a draw ½. Disc difference is the average number of discs a "
-      "player finished ahead per game.</p>\n";
+      "style-src 'unsafe-inline'\">\n<title>クラスの総当たり戦</title>\n<style>" +
+      std::string(kStyle) + "</style>\n</head>\n<body>\n<h1>クラスの総当たり戦</h1>\n<p>" +
+      EscapeMarkup(HeadingJa(r)) +
+      "。勝ちは 1 点、引き分けは ½ 点です。石差は、1 局の終わりに相手より何個多く石を"
+      "持っていたかの平均です。</p>\n";
 
-  h += "<h2>League table</h2>\n<table class=\"league\">\n<tr><th>Rank</th><th>Name</th>"
-       "<th>Points</th><th>Wins</th><th>Draws</th><th>Losses</th><th>Disc difference</th></tr>\n";
+  h += "<h2>順位表</h2>\n<table class=\"league\">\n<tr><th>順位</th><th>名前</th>"
+       "<th>勝ち点</th><th>勝ち</th><th>引き分け</th><th>負け</th><th>石差</th></tr>\n";
   for (const Standing& s : r.standings)
     h += "<tr><td class=\"n\">" + std::to_string(s.rank) + "</td><td>" +
          EscapeMarkup(r.players[s.player].name) + "</td><td class=\"n\">" +
@@ -240,10 +248,9 @@ std::string LeagueHtml(const TournamentResult& r) {
          "</td></tr>\n";
   h += "</table>\n";
 
-  h += "<h2>Cross table</h2>\n<p>Points of the player on the left against the player whose "
-       "line number heads the column, out of " +
+  h += "<h2>対戦表</h2>\n<p>左の参加者が、列の上の番号の参加者から取った点です (" +
        std::to_string(r.gamesPerPairing) +
-       " games; hover over a cell for the results with each colour.</p>\n"
+       " 局中)。マスにマウスを置くと、黒のときと白のときの結果が出ます。</p>\n"
        "<table class=\"cross\">\n<tr><th></th>";
   // Columns are numbered by line, as ranks may be shared.
   for (size_t k = 1; k <= r.standings.size(); ++k) h += "<th>" + std::to_string(k) + "</th>";
@@ -264,10 +271,10 @@ std::string LeagueHtml(const TournamentResult& r) {
       const double share = hp / (2.0 * r.gamesPerPairing);
       const int hue = share >= 0.5 ? 120 : 0;
       const int light = static_cast<int>(std::lround(100 - 50 * std::fabs(share - 0.5)));
-      const std::string title =
-          "as Black " + std::to_string(b.wins) + " won, " + std::to_string(b.draws) + " drawn, " +
-          std::to_string(b.losses) + " lost; as White " + std::to_string(w.losses) + " won, " +
-          std::to_string(w.draws) + " drawn, " + std::to_string(w.wins) + " lost";
+      const std::string title = "黒で " + std::to_string(b.wins) + " 勝 " +
+                                std::to_string(b.draws) + " 分 " + std::to_string(b.losses) +
+                                " 敗、白で " + std::to_string(w.losses) + " 勝 " +
+                                std::to_string(w.draws) + " 分 " + std::to_string(w.wins) + " 敗";
       h += "<td style=\"background: hsl(" + std::to_string(hue) + ", 70%, " +
            std::to_string(light) + "%)\" title=\"" + title + "\">" + HalfPointsText(hp) + "</td>";
     }
@@ -275,17 +282,17 @@ std::string LeagueHtml(const TournamentResult& r) {
   }
   h += "</table>\n";
 
-  h += "<h2>What each player valued</h2>\n<p>Each table plays as 初段: it takes the square with "
-       "the highest weight plus 3 points per disc turned. Darker red means a larger weight, blue "
-       "a negative one (the shade grows with the square root of the weight).</p>\n"
-       "<div class=\"players\">\n";
+  h += "<h2>それぞれの評価値表</h2>\n<p>どの評価値表も「初段」として打ちます: 評価値表の値に、"
+       "裏返せる石の数の 3 倍を足した数がいちばん大きいマスを選びます。赤が濃いほど大きい値、"
+       "青はマイナスの値です (小さい値も見えるように、色の濃さは値の平方根で決めています)。"
+       "</p>\n<div class=\"players\">\n";
   for (const Standing& s : r.standings) {
     const TournamentPlayer& p = r.players[s.player];
     h += "<figure>\n<figcaption>" + std::to_string(s.rank) + ". " + EscapeMarkup(p.name) +
          "</figcaption>\n";
     if (p.level == 2) {
       h += HeatMap(p) + "\n";
-      if (p.file.empty()) h += "<p>The built-in weight table of 初段.</p>\n";
+      if (p.file.empty()) h += "<p>「初段」にはじめから入っている評価値表です。</p>\n";
     } else {
       h += std::string("<p>") + LevelRule(p.level) + "</p>\n";
     }

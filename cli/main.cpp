@@ -114,19 +114,28 @@ const std::map<std::string, CommandInfo>& Commands() {
         {"--json"},
         1}},
       {"review",
-       {"usage: ranvel-cli review GAME -o REPORT.html [--exact N] [--weights FILE.tbl]\n",
-        "Writes a self-contained HTML report of the game (no scripts, nothing loaded\n"
-        "from the network; prints on A4): for every turn the board with the placed\n"
-        "disc marked, the move, and what each of the four levels would have chosen\n"
-        "there with its values. From the first position with at most N empty squares\n"
-        "(--exact N, default 20, at most 24) the exact result before and after each\n"
-        "move, each move that gave away discs marked (\"この手で 6 石損: 最善は c7\")\n"
-        "with the best move ringed on the board. Charts show the exact result over the\n"
-        "endgame and both sides' number of legal moves over the game. A progress bar\n"
-        "is drawn on standard error when it is a terminal.\n"
+       {"usage: ranvel-cli review GAME -o REPORT.html [--exact N] [--weights FILE.tbl]\n"
+        "                         [--human black|white] [--level LEVEL]\n",
+        "Writes a self-contained HTML report of the game for the pupil who played it\n"
+        "(in Japanese; no scripts, nothing loaded from the network; prints on A4). It\n"
+        "opens with the pupil's colour, the computer's level and the pupil's three\n"
+        "moves that gave away the most discs, each with the best move instead. Then\n"
+        "for every turn the board with the placed disc marked, the move, and what\n"
+        "each of the four levels would have chosen there with its values. From the\n"
+        "first position with at most N empty squares (--exact N, default 20, at most\n"
+        "24) the exact result before and after each move, each move that gave away\n"
+        "discs marked (\"この手で 6 石損: 最善は c7\") with the best move ringed on the\n"
+        "board; only these moves can count among the pupil's worst. Charts show the\n"
+        "exact result over the endgame and both sides' number of legal moves over the\n"
+        "game. A progress bar is drawn on standard error when it is a terminal.\n"
         "  -o FILE             the report to write (not the game file itself)\n"
-        "  --weights FILE.tbl  the weight table of 初段 (64 integers; default built-in)\n",
-        {"-o", "--exact", "--weights"},
+        "  --weights FILE.tbl  the weight table of 初段 (64 integers; default built-in)\n"
+        "  --human COLOUR      the pupil's colour (default: the user's colour saved in\n"
+        "                      a .log file; black for a transcript)\n"
+        "  --level LEVEL       the level the pupil played against, as the report names\n"
+        "                      it (a log does not store it; default 初心者, the level\n"
+        "                      the game starts with)\n",
+        {"-o", "--exact", "--weights", "--human", "--level"},
         {},
         1}},
       {"values",
@@ -203,9 +212,9 @@ const std::map<std::string, CommandInfo>& Commands() {
         "                      (a pairing's results are black's)\n"
         "  --csv FILE          the table for a spreadsheet, with the points against each\n"
         "                      opponent (UTF-8)\n"
-        "  --html FILE         a page with the table, the cross table of every pairing\n"
-        "                      and each player's weights as a heat map; it loads nothing\n"
-        "                      from anywhere\n",
+        "  --html FILE         a page in Japanese for the pupils with the table, the\n"
+        "                      cross table of every pairing and each player's weights\n"
+        "                      as a heat map; it loads nothing from anywhere\n",
         {"--games", "--seed", "--threads", "--csv", "--html"},
         {"--json", "--with-levels"},
         kAnyNumber}},
@@ -291,6 +300,13 @@ int LevelOf(const std::string& what, const std::string& s, bool allowAll) {
   return static_cast<int>(NumberIn(what, s, 0, LevelCount - 1));
 }
 
+// The colour of --human: black or white.
+int HumanOf(const std::string& s) {
+  if (s == "black") return Black;
+  if (s == "white") return White;
+  FailUsage("--human \"" + s + "\" is not black or white");
+}
+
 std::uint64_t SeedOf(const std::string& s) {
   std::uint64_t v = 0;
   const NumberStatus status = ParseInteger(s, v);
@@ -341,9 +357,12 @@ std::string Run(const std::string& name, const Parsed& p) {
       inputs.push_back({"the game file itself", p.positionals[0]});
     if (p.values.count("--weights"))
       inputs.push_back({"the weight table " + p.values.at("--weights"), p.values.at("--weights")});
+    const int human = p.values.count("--human") ? HumanOf(p.values.at("--human")) : 0;
+    const int level =
+        p.values.count("--level") ? LevelOf("level", p.values.at("--level"), false) : 0;
     CheckOutputPath("-o", p.values.at("-o"), inputs);
     WeightsOf(p, weights);
-    return ReviewCommand(p.positionals[0], p.values.at("-o"), exact, weights,
+    return ReviewCommand(p.positionals[0], p.values.at("-o"), exact, weights, human, level,
                          isatty(STDERR_FILENO) == 1);
   }
   if (name == "values") {
@@ -359,13 +378,7 @@ std::string Run(const std::string& name, const Parsed& p) {
       FailUsage("--to \"" + to + "\" is not transcript or log");
     int human = 0;
     if (p.values.count("--human")) {
-      const std::string& h = p.values.at("--human");
-      if (h == "black")
-        human = Black;
-      else if (h == "white")
-        human = White;
-      else
-        FailUsage("--human \"" + h + "\" is not black or white");
+      human = HumanOf(p.values.at("--human"));
       if (to != "log") FailUsage("--human applies to --to log only");
     }
     return ConvertCommand(p.positionals[0], to == "log", human);

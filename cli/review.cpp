@@ -109,9 +109,42 @@ const char* const kStyle =
     ".chart { max-width: 100%; height: auto; }\n"
     "@media print { .turn { padding: 4pt 0; } }\n";
 
-// The page of review, of the game from source whose records game holds.
+// The opening of the page: the pupil's (human's) moves that gave away the
+// most discs, at most three, each with the best move instead and both
+// results from the pupil's side; or a sentence saying why there are none.
+std::string WorstMovesSection(const GameReview& review, int human, int exactEmpties) {
+  std::string html = "<h2>あなたが石を損した手 (損の大きい順に 3 手まで)</h2>\n";
+  const std::vector<int> worst = review.WorstMoves(human, 3);
+  if (worst.empty()) {
+    const bool judged =
+        std::any_of(review.turns.begin(), review.turns.end(),
+                    [&](const TurnReview& t) { return t.exact && t.mover == human; });
+    return html + "<p class=\"worst\">" +
+           (judged ? "空きマスが " + std::to_string(exactEmpties) +
+                         " 以下になってからのあなたの手に、石を損した手はありませんでした。"
+                   : "この対局には空きマスが " + std::to_string(exactEmpties) +
+                         " 以下になってからのあなたの手がないので、石の損は調べていません。") +
+           "</p>\n";
+  }
+  // Values from the pupil's side; every best move keeps the result before the turn.
+  const int sign = human == Black ? 1 : -1;
+  html += "<ol class=\"worst\">\n";
+  for (int k : worst) {
+    const TurnReview& t = review.turns[k];
+    html += "<li><span class=\"loss\">" + std::to_string(k + 1) + " 手目 " + SquareName(t.square) +
+            " (" + Signed(sign * t.valueAfter) + "): " + std::to_string(t.loss) +
+            " 石損</span>。最善は <span class=\"best\">" + Squares(t.best) + " (" +
+            Signed(sign * t.valueBefore) + ")</span></li>\n";
+  }
+  return html +
+         "</ol>\n<p>かっこの中の数は、その手のあと両者が最善を尽くしたときの最後の石差 (あなた − "
+         "相手) です。</p>\n";
+}
+
+// The page of review, of the game from source whose records game holds,
+// for the pupil who played human against the computer at level.
 std::string ReviewPage(const GameReview& review, const Playthrough& game, const GameSource& source,
-                       int exactEmpties) {
+                       int exactEmpties, int human, int level) {
   const int n = static_cast<int>(review.turns.size());
   const std::vector<TurnReview>& turns = review.turns;
   const int firstExact = review.firstExact;
@@ -122,6 +155,19 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
       "<title>対局の振り返り</title>\n<style>\n";
   html += kStyle;
   html += "</style>\n</head>\n<body>\n<h1>対局の振り返り</h1>\n";
+  html += "<p class=\"pupil\">あなた: " + std::string(ColourJa(human)) +
+          "、コンピュータのレベル: " + kLevelNames[level] + "</p>\n";
+  const int b = review.scores[Black], w = review.scores[White];
+  html += "<p>" + std::string(outlook.over ? "結果" : "最後の局面") + ": ● 黒 " +
+          std::to_string(b) + " − ○ 白 " + std::to_string(w);
+  if (outlook.over)
+    html += b == w ? "、引き分け" : b > w ? "、黒の勝ち" : "、白の勝ち";
+  else
+    html += std::string("、対局は途中です (") + (outlook.toMove == Black ? "黒" : "白") + "の番)";
+  html += "</p>\n";
+  html += WorstMovesSection(review, human, exactEmpties);
+
+  html += "<h2>対局の記録</h2>\n";
   std::string transcript;
   {
     std::string reason;
@@ -131,14 +177,6 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
   html += "<p>対局: " + EscapeMarkup(source.label == "transcript" ? "棋譜" : source.label) + "、" +
           std::to_string(n) + " 手 (パスを含む)</p>\n";
   if (!transcript.empty()) html += "<p>棋譜: <code>" + EscapeMarkup(transcript) + "</code></p>\n";
-  const int b = review.scores[Black], w = review.scores[White];
-  html += "<p>" + std::string(outlook.over ? "結果" : "最後の局面") + ": ● 黒 " +
-          std::to_string(b) + " − ○ 白 " + std::to_string(w);
-  if (outlook.over)
-    html += b == w ? "、引き分け" : b > w ? "、黒の勝ち" : "、白の勝ち";
-  else
-    html += std::string("、対局は途中です (") + (outlook.toMove == Black ? "黒" : "白") + "の番)";
-  html += "</p>\n";
   html +=
       "<p>盤の赤い点は置いた石、青い丸は石を損した手の代わりの最善手です。"
       "完全読みは空きマスが " +
@@ -227,7 +265,7 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
 
 // The report of gameArg (the file's text) and its one-line summary.
 std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int weights[64],
-                         bool showProgress, std::string* summary) {
+                         int human, int level, bool showProgress, std::string* summary) {
   Playthrough game;
   const GameSource source = LoadGame(gameArg, game);
   ReviewOptions options;
@@ -250,15 +288,17 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
       *summary += ", exact results from turn " + std::to_string(review.firstExact + 1) +
                   ", moves that gave away discs: " + std::to_string(review.Losses());
   }
-  return ReviewPage(review, game, source, exactEmpties);
+  if (human == 0) human = source.humanColor ? source.humanColor : Black;
+  return ReviewPage(review, game, source, exactEmpties, human, level);
 }
 
 }  // namespace
 
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
-                          const int weights[64], bool showProgress) {
+                          const int weights[64], int human, int level, bool showProgress) {
   std::string summary;
-  const std::string html = ReviewReport(gameArg, exactEmpties, weights, showProgress, &summary);
+  const std::string html =
+      ReviewReport(gameArg, exactEmpties, weights, human, level, showProgress, &summary);
   WriteFileOrFail(outPath, html);
   return outPath + ": " + summary + "\n";
 }

@@ -3,13 +3,17 @@
 
 #include <string>
 
-// Writes the report of gameArg to outPath: for every turn the board picture
-// with the placed disc marked, what each level would have chosen there with
-// its values and, from the position with at most exactEmpties empty squares,
-// the exact result before and after the move, losing moves marked with the
-// best move; a chart of the exact result over the endgame and one of both
-// sides' number of legal moves. weights: those of 初段. showProgress: a
-// progress bar on standard error. Returns a one-line summary for standard
-// output. The caller checks outPath (CheckOutputPath) before the analysis.
+// Writes the report of gameArg to outPath for the pupil who played human
+// (White or Black; 0: the user's colour of a .log file, Black for a
+// transcript) against the computer at level. It opens with the pupil's side,
+// the level and the pupil's three moves that gave away the most discs, each
+// with the best move instead; then for every turn the board picture with the
+// placed disc marked, what each level would have chosen there with its
+// values and, from the position with at most exactEmpties empty squares, the
+// exact result before and after the move, losing moves marked with the best
+// move; a chart of the exact result over the endgame and one of both sides'
+// number of legal moves. weights: those of 初段. showProgress: a progress bar
+// on standard error. Returns a one-line summary for standard output. The
+// caller checks outPath (CheckOutputPath) before the analysis.
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
-                          const int weights[64], bool showProgress);
+                          const int weights[64], int human, int level, bool showProgress);

@@ -40,6 +40,16 @@ std::vector<int> GameReview::TurningPoints() const {
   return points;
 }
 
+std::vector<int> GameReview::WorstMoves(int colour, int count) const {
+  std::vector<int> worst;
+  for (size_t k = 0; k < turns.size(); ++k)
+    if (turns[k].mover == colour && turns[k].loss > 0) worst.push_back(static_cast<int>(k));
+  std::stable_sort(worst.begin(), worst.end(),
+                   [this](int a, int b) { return turns[a].loss > turns[b].loss; });
+  if (static_cast<int>(worst.size()) > count) worst.resize(std::max(count, 0));
+  return worst;
+}
+
 std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOptions& options,
                                      const ReviewProgress& progress) {
   const int* weights = options.weights ? options.weights : DefaultWeights;

@@ -76,6 +76,9 @@ struct GameReview {
   int Losses() const;
   // Indices of the turns that changed the exact outcome, in order.
   std::vector<int> TurningPoints() const;
+  // Indices of colour's losing moves, the largest loss first and the earlier
+  // turn first among equal losses; at most count of them.
+  std::vector<int> WorstMoves(int colour, int count) const;
 };
 
 // Called after each step of a review with the steps done so far and their

@@ -1,6 +1,6 @@
 // ranvel-cli solve, review and show --svg run as separate processes: the
 // exact results they print, the report written on a game whose losing move
-// is known, the board picture as XML, and their errors.
+// is known, the report's opening for the pupil, the board picture as XML, and their errors.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +17,8 @@
 #include <QXmlStreamReader>
 #include <QtTest/QtTest>
 
-#include "games.h"
 #include "runcli.h"
+#include "tests/support/games.h"
 
 namespace {
 
@@ -48,6 +48,8 @@ class TestEndgameCli : public QObject {
   void solveFinishedAndPassing();
   void solveText();
   void reviewReport();
+  void reviewOpening_data();
+  void reviewOpening();
   void svgIsWellFormed();
   void outputThroughLink();
   void badInput_data();
@@ -183,6 +185,70 @@ void TestEndgameCli::reviewReport() {
   QVERIFY(fromLog.contains("対局は途中です (黒の番)"));
 }
 
+void TestEndgameCli::reviewOpening_data() {
+  QTest::addColumn<QStringList>("args");  // @white.log: kBlunders saved with the user as White
+  QTest::addColumn<QString>("pupil");
+  QTest::addColumn<QStringList>("worst");  // the entries' text, in order
+  QTest::addColumn<QString>("none");       // the sentence without entries
+  const QStringList blackBlunders{"47 手目 h4 (-18): 30 石損。最善は h8 (+12)",
+                                  "49 手目 c6 (-26): 8 石損。最善は e1、g1、h6 (-18)",
+                                  "53 手目 g1 (-34): 6 石損。最善は e1 (-28)"};
+  QTest::newRow("transcript: black, 初心者")
+      << QStringList{kBlunders, "--exact", "14"} << "あなた: ● 黒、コンピュータのレベル: 初心者"
+      << blackBlunders << QString();
+  QTest::newRow("the log's colour, level by name")
+      << QStringList{"@white.log", "--exact", "14", "--level", "名人"}
+      << "あなた: ○ 白、コンピュータのレベル: 名人" << QStringList()
+      << "空きマスが 14 以下になってからのあなたの手に、石を損した手はありませんでした。";
+  QTest::newRow("--human over the log's, level by number")
+      << QStringList{"@white.log", "--exact", "14", "--human", "black", "--level", "2"}
+      << "あなた: ● 黒、コンピュータのレベル: 初段" << blackBlunders << QString();
+  QTest::newRow("fewer than three")
+      << QStringList{kLostGame, "--exact", "12", "--level", "3"}
+      << "あなた: ● 黒、コンピュータのレベル: 名人"
+      << QStringList{"53 手目 h4 (-4): 10 石損。最善は g6 (+6)"} << QString();
+  QTest::newRow("nothing judged")
+      << QStringList{kPassGame, "--human", "white", "--level", "一級"}
+      << "あなた: ○ 白、コンピュータのレベル: 一級" << QStringList()
+      << "この対局には空きマスが 20 以下になってからのあなたの手がないので、"
+         "石の損は調べていません。";
+}
+
+// The report opens, before the game's record, with the pupil's colour and
+// the computer's level, and the pupil's losing moves, the largest loss first
+// (at most three), each with its result and the best move's; or a sentence.
+void TestEndgameCli::reviewOpening() {
+  QFETCH(QStringList, args);
+  QFETCH(QString, pupil);
+  QFETCH(QStringList, worst);
+  QFETCH(QString, none);
+  if (args[0] == "@white.log") {
+    const Run log = RunCli({"convert", kBlunders, "--to", "log", "--human", "white"});
+    QCOMPARE(log.status, 0);
+    args[0] = WriteFile(dir_.filePath("white.log"), log.out);
+  }
+  const QString out = dir_.filePath("opening.html");
+  const Run r = RunCli(QStringList{"review"} + args + QStringList{"-o", out});
+  QVERIFY2(r.status == 0, r.err.data());
+  QFile f(out);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(f.readAll());
+  QVERIFY(html.contains("<html lang=\"ja\">"));
+  const int record = html.indexOf("<h2>対局の記録</h2>");
+  QVERIFY(record > 0);
+  const QString opening = html.left(record);
+  QVERIFY(opening.contains("<h1>対局の振り返り</h1>"));
+  QVERIFY2(opening.contains(">" + pupil + "</p>"), qPrintable(opening));
+  static const QRegularExpression entry("<li>(.*?)</li>"), tag("<[^>]*>");
+  QStringList entries;
+  for (const QRegularExpressionMatch& m : entry.globalMatch(opening))
+    entries << m.captured(1).remove(tag);
+  QCOMPARE(entries, worst);
+  QCOMPARE(opening.contains("<ol"), !worst.isEmpty());
+  if (!none.isEmpty())
+    QVERIFY2(opening.contains("<p class=\"worst\">" + none + "</p>"), qPrintable(opening));
+}
+
 // The picture of show --svg parses as XML: an svg root in the SVG namespace,
 // one disc per disc on the board, the file ends with the document.
 void TestEndgameCli::svgIsWellFormed() {
@@ -238,6 +304,14 @@ void TestEndgameCli::badInput_data() {
   QTest::newRow("exact out of range")
       << QStringList{"review", "d3", "-o", "x.html", "--exact", "30"} << 1
       << "out of range (0 to 24)";
+  QTest::newRow("pupil's colour not a colour")
+      << QStringList{"review", "d3", "-o", "x.html", "--human", "red"} << 2
+      << "--human \"red\" is not black or white";
+  QTest::newRow("level out of range") << QStringList{"review", "d3", "-o", "x.html", "--level", "4"}
+                                      << 1 << "level 4 is out of range (0 to 3)";
+  QTest::newRow("level not a level")
+      << QStringList{"review", "d3", "-o", "x.html", "--level", "all"} << 2
+      << "level \"all\" is not a level";
   QTest::newRow("report into a directory")
       << QStringList{"review", "d3", "-o", "/tmp"} << 1 << "it is a directory";
   QTest::newRow("report into a missing folder")

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QtTest/QtTest>
 
-#include "games.h"
+#include "tests/support/games.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void TestReportBrowser::rendersBoardsOffline() {
   QCOMPARE(Run(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
                           "--disable-background-networking", "--disable-component-update",
                           "--disable-sync", "--user-data-dir=" + dir.filePath("profile"),
-                          "--window-size=1000,1400", "--hide-scrollbars", "--screenshot=" + shot,
+                          "--window-size=1000,1600", "--hide-scrollbars", "--screenshot=" + shot,
                           "--log-net-log=" + netLog, QUrl::fromLocalFile(report).toString()}),
            0);
 
@@ -71,7 +71,8 @@ void TestReportBrowser::rendersBoardsOffline() {
            "the page made a network request");
 
   // The screenshot shows the board green of at least three boards (the first
-  // turns fit in the window), with black discs on them.
+  // turns fit in the window below the pupil's worst moves and the charts),
+  // with black discs on them.
   QImage image(shot);
   QVERIFY(!image.isNull());
   image = image.convertToFormat(QImage::Format_RGB32);

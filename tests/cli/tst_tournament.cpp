@@ -444,9 +444,11 @@ void TestTournament::reports() {
   const QStringList files{Write("=SUM(A1).tbl", Table(5)), Write("a,\"b\".tbl", Table(0)),
                           Write("<b>&amp.tbl", DefaultTable())};
   const QString csvPath = dir_.filePath("out.csv"), htmlPath = dir_.filePath("out.html");
-  Ok(QStringList{"tournament"} + files +
-     QStringList{"--with-levels", "--games", "10", "--seed", "3", "--csv", csvPath, "--html",
-                 htmlPath});
+  const QJsonObject o =
+      QJsonDocument::fromJson(Ok(QStringList{"tournament"} + files +
+                                 QStringList{"--with-levels", "--games", "10", "--seed", "3",
+                                             "--json", "--csv", csvPath, "--html", htmlPath}))
+          .object();
   QFile csvFile(csvPath), htmlFile(htmlPath);
   QVERIFY(csvFile.open(QIODevice::ReadOnly) && htmlFile.open(QIODevice::ReadOnly));
   const QByteArray csv = csvFile.readAll();
@@ -475,7 +477,30 @@ void TestTournament::reports() {
   // levels, which have no table, are described.
   QCOMPARE(html.count("<svg class=\"board\""), 4);
   QCOMPARE(html.count("<rect "), 4 * 64);
-  QVERIFY(html.contains("No weight table: takes a corner when it can, otherwise any other square"));
+  QVERIFY(
+      html.contains("評価値表なし: 隅に置けるなら隅を取り、取れなければほかのマスから選びます。"));
+  QVERIFY(html.contains("<p>「初段」にはじめから入っている評価値表です。</p>"));
+
+  // One language for the pupils: the page's texts and figures in Japanese.
+  QVERIFY(html.startsWith("<!DOCTYPE html>\n<html lang=\"ja\">"));
+  QVERIFY(
+      html.contains("<h1>クラスの総当たり戦</h1>\n<p>参加者 7、どの組み合わせも 10 局 "
+                    "(黒と白で 5 局ずつ)、乱数の種 3。勝ちは 1 点、引き分けは ½ 点です。"));
+  QVERIFY(
+      html.contains("<tr><th>順位</th><th>名前</th><th>勝ち点</th><th>勝ち</th>"
+                    "<th>引き分け</th><th>負け</th><th>石差</th></tr>"));
+  // A cell of the cross table: 名人's results against 一級 with each colour.
+  const QJsonObject asBlack = PairingOf(o, "名人", "一級"), asWhite = PairingOf(o, "一級", "名人");
+  QVERIFY(html.contains(QString("title=\"黒で %1 勝 %2 分 %3 敗、白で %4 勝 %5 分 %6 敗\"")
+                            .arg(asBlack["wins"].toInt())
+                            .arg(asBlack["draws"].toInt())
+                            .arg(asBlack["losses"].toInt())
+                            .arg(asWhite["losses"].toInt())
+                            .arg(asWhite["draws"].toInt())
+                            .arg(asWhite["wins"].toInt())));
+  for (const char* english : {"Round robin", "League table", "Cross table", "No weight table",
+                              "as Black", "weights of", "Points"})
+    QVERIFY2(!html.contains(english), english);
 }
 
 void TestTournament::htmlInChromium() {

@@ -1,5 +1,5 @@
 // A whole game's review data: the exact results over the endgame with the
-// losing move of a game whose mistake is known, perfect play's own
+// losing move of a game whose mistake is known, a side's worst moves, perfect play's own
 // consistency across the turns, the levels' views and both sides' mobility
 // turn by turn, passes, and a review's progress and cancelling.
 #include <QtTest/QtTest>
@@ -8,15 +8,10 @@
 #include "play/notation.h"
 #include "review/review.h"
 #include "rules/moves.h"
+#include "tests/support/games.h"
 
 namespace {
 
-// Black and White play perfectly from 12 empty squares on, except Black's h4
-// at turn 53, which turns a win by 6 into a loss by 4: best was g6. The game
-// ends 30-34 on a full board.
-const char* const kLostGame =
-    "c4c3c2d6f6f3d7b4b3d8f4f5b5d3e2a4a5f1a3f7e3d2c5b6e6a6g4a2g2f2a7c7g5d1g7h1e7a8b1h5b7b2a1g8f8c1g1"
-    "c6h8b8c8e8h4g3e1g6h2h3h6h7";
 // Black passes at turn 15; the game ends after 17 turns with 44 empty
 // squares, Black 4 and White 16.
 const char* const kPassGame = "e6f6d3d6f5d2d7d8c2g4g6f4d1h7b1b3";
@@ -41,6 +36,8 @@ class TestReview : public QObject {
 
  private slots:
   void losingMove();
+  void worstMoves_data();
+  void worstMoves();
   void perfectPlayAgrees();
   void levelsAndMobility();
   void noRecords();
@@ -90,6 +87,40 @@ void TestReview::losingMove() {
     for (int s = 0; s < 64; ++s)
       if ((b.best >> s) & 1) QCOMPARE(b.moveValue[s], a.moveValue[s]);
   }
+}
+
+void TestReview::worstMoves_data() {
+  QTest::addColumn<QString>("game");
+  QTest::addColumn<int>("exact");
+  QTest::addColumn<int>("colour");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QList<int>>("turns");  // turn numbers, worst first
+  QTest::newRow("three of six, by loss")
+      << kBlunders << 14 << int(Black) << 3 << QList<int>{47, 49, 53};
+  // 51 and 55 both lose 2: the earlier first.
+  QTest::newRow("all, equal losses in turn order")
+      << kBlunders << 14 << int(Black) << 10 << QList<int>{47, 49, 53, 57, 51, 55};
+  QTest::newRow("fewer than asked") << kLostGame << 12 << int(Black) << 3 << QList<int>{53};
+  QTest::newRow("a side that lost nothing") << kBlunders << 14 << int(White) << 3 << QList<int>{};
+  // From 8 empty squares on (turn 53): 47 and 49 are not judged, so not counted.
+  QTest::newRow("judged turns only") << kBlunders << 8 << int(Black) << 3 << QList<int>{53, 57, 55};
+  QTest::newRow("nothing judged") << kPassGame << 20 << int(Black) << 3 << QList<int>{};
+}
+
+// A side's losing moves, the largest loss first.
+void TestReview::worstMoves() {
+  QFETCH(QString, game);
+  QFETCH(int, exact);
+  QFETCH(int, colour);
+  QFETCH(int, count);
+  QFETCH(QList<int>, turns);
+  ReviewOptions options;
+  options.exactEmpties = exact;
+  options.exactValueOfEveryMove = false;
+  const GameReview r = Review(game.toUtf8().constData(), options);
+  QList<int> got;
+  for (int k : r.WorstMoves(colour, count)) got << k + 1;
+  QCOMPARE(got, turns);
 }
 
 // Each judged turn's verdicts against the next position's, judged apart: a
