@@ -133,8 +133,8 @@ const std::map<std::string, CommandInfo>& Commands() {
         "  --human COLOUR      the pupil's colour (default: the user's colour saved in\n"
         "                      a .log file; black for a transcript)\n"
         "  --level LEVEL       the level the pupil played against, as the report names\n"
-        "                      it (a log does not store it; default 初心者, the level\n"
-        "                      the game starts with)\n",
+        "                      it (a log does not store it; without --level the page\n"
+        "                      says it is not recorded: 記録なし)\n",
         {"-o", "--exact", "--weights", "--human", "--level"},
         {},
         1}},
@@ -359,7 +359,7 @@ std::string Run(const std::string& name, const Parsed& p) {
       inputs.push_back({"the weight table " + p.values.at("--weights"), p.values.at("--weights")});
     const int human = p.values.count("--human") ? HumanOf(p.values.at("--human")) : 0;
     const int level =
-        p.values.count("--level") ? LevelOf("level", p.values.at("--level"), false) : 0;
+        p.values.count("--level") ? LevelOf("level", p.values.at("--level"), false) : -1;
     CheckOutputPath("-o", p.values.at("-o"), inputs);
     WeightsOf(p, weights);
     return ReviewCommand(p.positionals[0], p.values.at("-o"), exact, weights, human, level,

@@ -142,7 +142,8 @@ std::string WorstMovesSection(const GameReview& review, int human, int exactEmpt
 }
 
 // The page of review, of the game from source whose records game holds,
-// for the pupil who played human against the computer at level.
+// for the pupil who played human against the computer at level (-1: not
+// known).
 std::string ReviewPage(const GameReview& review, const Playthrough& game, const GameSource& source,
                        int exactEmpties, int human, int level) {
   const int n = static_cast<int>(review.turns.size());
@@ -156,7 +157,8 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
   html += kStyle;
   html += "</style>\n</head>\n<body>\n<h1>対局の振り返り</h1>\n";
   html += "<p class=\"pupil\">あなた: " + std::string(ColourJa(human)) +
-          "、コンピュータのレベル: " + kLevelNames[level] + "</p>\n";
+          "、コンピュータのレベル: " + (level < 0 ? "記録なし" : std::string(kLevelNames[level])) +
+          "</p>\n";
   const int b = review.scores[Black], w = review.scores[White];
   html += "<p>" + std::string(outlook.over ? "結果" : "最後の局面") + ": ● 黒 " +
           std::to_string(b) + " − ○ 白 " + std::to_string(w);

@@ -5,7 +5,7 @@
 
 // Writes the report of gameArg to outPath for the pupil who played human
 // (White or Black; 0: the user's colour of a .log file, Black for a
-// transcript) against the computer at level. It opens with the pupil's side,
+// transcript) against the computer at level (-1: not known). It opens with the pupil's side,
 // the level and the pupil's three moves that gave away the most discs, each
 // with the best move instead; then for every turn the board picture with the
 // placed disc marked, what each level would have chosen there with its

@@ -193,8 +193,8 @@ void TestEndgameCli::reviewOpening_data() {
   const QStringList blackBlunders{"47 手目 h4 (-18): 30 石損。最善は h8 (+12)",
                                   "49 手目 c6 (-26): 8 石損。最善は e1、g1、h6 (-18)",
                                   "53 手目 g1 (-34): 6 石損。最善は e1 (-28)"};
-  QTest::newRow("transcript: black, 初心者")
-      << QStringList{kBlunders, "--exact", "14"} << "あなた: ● 黒、コンピュータのレベル: 初心者"
+  QTest::newRow("transcript: black, level not recorded")
+      << QStringList{kBlunders, "--exact", "14"} << "あなた: ● 黒、コンピュータのレベル: 記録なし"
       << blackBlunders << QString();
   QTest::newRow("the log's colour, level by name")
       << QStringList{"@white.log", "--exact", "14", "--level", "名人"}
