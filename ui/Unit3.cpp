@@ -323,21 +323,22 @@ void TForm3::StringGrid1SetEditText(int c, int r, const QString& value) {
   SetCell(7 - c, 7 - r, value);
 }
 
+int TForm3::ReadGrid(int weights[64]) const {
+  for (int i = 0; i < 64; ++i)
+    if (!ToInt32(Cell(i % 8, i / 8), &weights[i])) return i;
+  return -1;
+}
+
 void TForm3::Button1Click() {
   int weights[64];
   std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
-  for (int r = 0; r < 8; ++r) {
-    for (int c = 0; c < 8; ++c) {
-      const QString text = Cell(c, r);
-      if (!ToInt32(text, &weights[r * 8 + c])) {
-        // The cells before this one are stored; the rest keep their values.
-        game_.SetWeights(weights);
-        ShowError(QStringLiteral("'%1' は整数ではありません.").arg(text));
-        return;
-      }
-    }
-  }
+  const int bad = ReadGrid(weights);
+  // On a bad cell the cells before it are stored; the rest keep their values.
   game_.SetWeights(weights);
+  if (bad >= 0) {
+    ShowError(QStringLiteral("'%1' は整数ではありません.").arg(Cell(bad % 8, bad / 8)));
+    return;
+  }
   game_.RefreshHintsForWeights();
 }
 
@@ -372,15 +373,49 @@ void TForm3::SpeedButton1Click() {
   FillWeightGrid();
 }
 
-// Saves the live weights; edits not stored with "ｾｯﾄ" are not part of the file.
+// Saves the table the grid shows. While the grid shows numbers that "ｾｯﾄ"
+// has not stored, the file would otherwise hold a table the pupil no longer
+// sees: the save first asks to set them, and sets them only together with
+// the save. A grid that can't be set is refused before anything is asked.
 void TForm3::SpeedButton2Click() {
+  int shown[64] = {};
+  const int bad = ReadGrid(shown);
+  if (bad >= 0) {
+    ShowError(QStringLiteral("%1%2 の '%3' は整数ではありません。\n評価表は保存していません。")
+                  .arg(QChar(u'A' + bad % 8))
+                  .arg(bad / 8 + 1)
+                  .arg(Cell(bad % 8, bad / 8)));
+    return;
+  }
+  const int* stored = game_.State().Weights;
+  const bool unset = !std::equal(shown, shown + 64, stored);
+  if (unset && !AskSetBeforeSave()) return;
   const QString path = AskSavePath();
   if (path.isEmpty()) return;
+  if (unset) {
+    game_.SetWeights(shown);  // as "ｾｯﾄ" does
+    game_.RefreshHintsForWeights();
+  }
   std::string reason;
   if (!SaveWeightsFile(QFile::encodeName(path).toStdString(), game_.State().Weights, &reason)) {
     ShowError(
         QStringLiteral("評価表を保存できませんでした。\n%1").arg(QString::fromStdString(reason)));
   }
+}
+
+// Yes, the default, keeps the edits; No (and Escape) leaves the grid, the
+// table and the files as they are.
+bool TForm3::AskSetBeforeSave() {
+  QMessageBox box(this);
+  box.setWindowTitle(QStringLiteral("評価表のセーブ"));
+  box.setText(
+      QStringLiteral("表の数字はまだｾｯﾄされていません。\n"
+                     "表示されている数字をｾｯﾄして保存しますか？"));
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  box.exec();
+  return box.standardButton(box.clickedButton()) == QMessageBox::Yes;
 }
 
 QString TForm3::AskOpenPath() { return tableFiles_.Ask(this, false); }

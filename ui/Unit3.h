@@ -2,7 +2,8 @@
 // level 2 weight table of the game and edits it in place. Every edit is copied
 // at once into all cells that the eight symmetries of the board map the
 // edited cell to. The editor keeps no copy of the weights: it reads the
-// game's table, and "ｾｯﾄ", "初期値" and a file load hand the game a new one.
+// game's table, and "ｾｯﾄ", "初期値", a file load and a save of numbers not
+// yet set hand the game a new one.
 #pragma once
 
 #include <QString>
@@ -52,7 +53,7 @@ class TForm3 : public QWidget {
   void Button2Click();       // "ﾘｾｯﾄ": discard unstored edits
   void Button3Click();       // "初期値": back to the built-in table
   void SpeedButton1Click();  // load a .tbl file
-  void SpeedButton2Click();  // save the weights to a .tbl file
+  void SpeedButton2Click();  // save the table the grid shows to a .tbl file
 
   CellLabel* Label3;
   CellLabel* Label5;
@@ -78,6 +79,12 @@ class TForm3 : public QWidget {
   // commit would type into target. Returns true when the event is used up.
   bool FilterTyping(QObject* target, QEvent* event);
   void ShowError(const QString& text);
+  // Reads the 64 cell texts into weights in index order. Returns the index of
+  // the first text that is not a 32-bit decimal integer, the weights before
+  // it read and the rest untouched, or -1 when all 64 were read.
+  int ReadGrid(int weights[64]) const;
+  // Whether to set the numbers the grid shows and save them.
+  bool AskSetBeforeSave();
 
   Game& game_;
   // OpenDialog1 and SaveDialog1 of the weight tables, with their folder.

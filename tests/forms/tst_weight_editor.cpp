@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 #include "ai/choose.h"
 #include "ai/weights.h"
@@ -63,7 +64,14 @@ std::pair<int, int> ParseCell(const QString& name) {
   return {name.at(0).unicode() - 'A', name.mid(1).toInt() - 1};
 }
 
+// What the save icon asks before saving, and what the file holds after it.
+enum class BoxAsked { None, SetAndSave, NotANumber };
+enum class FileHolds { Stored, Shown, OldContent };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(BoxAsked)
+Q_DECLARE_METATYPE(FileHolds)
 
 class TestWeightEditor : public QObject {
   Q_OBJECT
@@ -90,7 +98,8 @@ class TestWeightEditor : public QObject {
   void loadCancelledOrUnreadable();
   void loadRefusesPartialTables_data();
   void loadRefusesPartialTables();
-  void saveWritesLiveWeightsNotEdits();
+  void saveWritesWhatTheGridShows_data();
+  void saveWritesWhatTheGridShows();
   void saveFailureIsReported();
   void ownDialogs();
   void hintsFollowStoreDuringUsersTurn();
@@ -564,26 +573,109 @@ void TestWeightEditor::loadRefusesPartialTables() {
   QCOMPARE(form->Cell(0, 0), QStringLiteral("-32"));
 }
 
-void TestWeightEditor::saveWritesLiveWeightsNotEdits() {
-  game->st.Weights[63] = -7;
-  TypeIntoCell(1, 0, QStringLiteral("99"));  // not stored
-  form->StringGrid1->setCurrentCell(5, 5);
-  const QString path = dir->filePath(QStringLiteral("saved.tbl"));
-  WriteFile(QStringLiteral("saved.tbl"), "older and longer content that must go away entirely");
-  form->savePath = path;
-  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+// What the save icon does with the grid: the stored table as it is, or,
+// while the grid shows other numbers, what is shown once the pupil agrees
+// to set it; never a file without the edits on screen.
+void TestWeightEditor::saveWritesWhatTheGridShows_data() {
+  QTest::addColumn<QString>("typedIntoB1");  // empty: nothing typed
+  QTest::addColumn<BoxAsked>("box");
+  QTest::addColumn<bool>("yes");         // the answer to the question
+  QTest::addColumn<bool>("chooseFile");  // the save dialog: a file, or cancelled
+  QTest::addColumn<FileHolds>("file");
+
+  QTest::newRow("grid as stored") << "" << BoxAsked::None << false << true << FileHolds::Stored;
+  QTest::newRow("stored value typed again")
+      << "5" << BoxAsked::None << false << true << FileHolds::Stored;
+  QTest::newRow("edited, set and save")
+      << "50" << BoxAsked::SetAndSave << true << true << FileHolds::Shown;
+  QTest::newRow("edited, no") << "50" << BoxAsked::SetAndSave << false << true
+                              << FileHolds::OldContent;
+  QTest::newRow("edited, yes, then the dialog cancelled")
+      << "50" << BoxAsked::SetAndSave << true << false << FileHolds::OldContent;
+  QTest::newRow("a cell that is not a number")
+      << "-" << BoxAsked::NotANumber << true << true << FileHolds::OldContent;
+}
+
+void TestWeightEditor::saveWritesWhatTheGridShows() {
+  QFETCH(QString, typedIntoB1);
+  QFETCH(BoxAsked, box);
+  QFETCH(bool, yes);
+  QFETCH(bool, chooseFile);
+  QFETCH(FileHolds, file);
+  StartUsersTurnAtLevel2();
+  game->st.Weights[63] = -7;  // a live table that is not the built-in one
+  form->FillWeightGrid();
+  const std::vector<int> stored(game->st.Weights, game->st.Weights + 64);
+  std::vector<int> shown = stored;
+  for (int s : {1, 6, 8, 15, 48, 55, 57, 62}) shown[s] = typedIntoB1.toInt();  // B1's images
+  if (!typedIntoB1.isEmpty()) {
+    TypeIntoCell(1, 0, typedIntoB1);
+    QCOMPARE(form->Cell(6, 7), typedIntoB1);  // G8 mirrors it
+  }
+  const QStringList grid = GridTexts();
+  const QByteArray oldContent = "older and longer content that must go away entirely";
+  const QString path = WriteFile(QStringLiteral("saved.tbl"), oldContent);
+  form->savePath = chooseFile ? path : QString();
+  const int drawsBefore = view.hintDraws;
+
+  BoxSeen seen;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  AnswerNext<QMessageBox>([&](QMessageBox* b) {
+    seen = {true, b->windowTitle(), b->text(), b->icon()};
+    if (b->defaultButton()) defaultButton = b->standardButton(b->defaultButton());
+    if (b->button(QMessageBox::Yes))
+      ClickButton(b, yes ? QMessageBox::Yes : QMessageBox::No);
+    else
+      b->accept();
+  });
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);  // the save icon
+
+  switch (box) {
+    case BoxAsked::None:
+      QVERIFY2(!seen.seen, qPrintable(seen.text));
+      break;
+    case BoxAsked::SetAndSave:
+      QVERIFY(seen.seen);
+      QCOMPARE(seen.title, QStringLiteral("評価表のセーブ"));
+      QCOMPARE(seen.text, QStringLiteral("表の数字はまだｾｯﾄされていません。\n"
+                                         "表示されている数字をｾｯﾄして保存しますか？"));
+      QCOMPARE(defaultButton, QMessageBox::Yes);  // Enter keeps the edits
+      break;
+    case BoxAsked::NotANumber:
+      QVERIFY(seen.seen);
+      QCOMPARE(seen.title, QStringLiteral("Ranvel"));
+      QCOMPARE(seen.icon, QMessageBox::Critical);
+      QCOMPARE(seen.text, QStringLiteral("B1 の '-' は整数ではありません。\n"
+                                         "評価表は保存していません。"));
+      break;
+  }
 
   QFile f(path);
   QVERIFY(f.open(QIODevice::ReadOnly));
-  const QByteArray saved = f.readAll();
-  QCOMPARE(saved, QByteArray::fromStdString(FormatWeights(game->st.Weights)));
-  QVERIFY(saved.endsWith(" 5 -7\r\n"));
-  QVERIFY(saved.startsWith(" 200 5 30 26"));
-
-  form->savePath.clear();  // cancelled: nothing written
-  QFile::remove(path);
-  form->SpeedButton2Click();
-  QVERIFY(!QFile::exists(path));
+  const QByteArray bytes = f.readAll();
+  switch (file) {
+    case FileHolds::Stored:
+      QCOMPARE(bytes, QByteArray::fromStdString(FormatWeights(stored.data())));
+      QVERIFY(bytes.startsWith(" 200 5 30 26 26 30 5 200\r\n 5 1 10"));
+      QVERIFY(bytes.endsWith(" 200 5 30 26 26 30 5 -7\r\n"));
+      break;
+    case FileHolds::Shown:
+      QCOMPARE(bytes, QByteArray::fromStdString(FormatWeights(shown.data())));
+      QVERIFY(bytes.startsWith(" 200 50 30 26 26 30 50 200\r\n 50 1 10"));
+      QVERIFY(bytes.endsWith(" 200 50 30 26 26 30 50 -7\r\n"));
+      break;
+    case FileHolds::OldContent:
+      QCOMPARE(bytes, oldContent);
+      break;
+  }
+  // Setting happens only together with the save; the grid never loses what
+  // it shows.
+  const bool set = file == FileHolds::Shown;
+  QCOMPARE(std::vector<int>(game->st.Weights, game->st.Weights + 64), set ? shown : stored);
+  QCOMPARE(GridTexts(), grid);
+  if (set) QVERIFY(view.hintDraws > drawsBefore);  // the hints show the new values, as after "ｾｯﾄ"
+  if (!set) QCOMPARE(view.hintDraws, drawsBefore);
+  QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestWeightEditor::saveFailureIsReported() {
@@ -617,6 +709,7 @@ void TestWeightEditor::ownDialogs() {
   };
 
   game->st.Weights[0] = 321;
+  form->FillWeightGrid();
   answerDialog(dir->filePath(QStringLiteral("mine")));  // no suffix typed
   form->SpeedButton2Click();
   QCOMPARE(filters, QStringList{QStringLiteral("評価表(*.tbl)")});
