@@ -1,8 +1,8 @@
 // The click of every disc placed or turned. The animations block the
 // user-interface thread with plain sleeps between their frames, so the click
-// is fed to the sound server by a thread of its own, through PulseAudio's
-// blocking "simple" interface: nothing of it waits for the window's event
-// loop.
+// goes to the sound server from a thread of its own: nothing of it waits for
+// the window's event loop. Each click is handed to the server whole, so a
+// busy machine can delay a click a little but never break one up.
 #pragma once
 
 #include <QByteArray>
@@ -14,7 +14,7 @@
 class ClickPlayer {
  public:
   // wave: a RIFF WAVE file in memory (8- or 16-bit PCM). The output thread
-  // starts at once and waits; the sound server is only contacted by Play().
+  // starts at once and connects to the sound server, then waits for Play().
   explicit ClickPlayer(const QByteArray& wave);
   ~ClickPlayer();
   ClickPlayer(const ClickPlayer&) = delete;

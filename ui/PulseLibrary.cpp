@@ -17,10 +17,9 @@ PulseLibrary::~PulseLibrary() { Close(); }
 
 bool PulseLibrary::Open() {
   if (isOpen()) return true;
-  // The sonames of the libraries' stable interface.
+  // The soname of the library's stable interface.
   pulse_ = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL);
-  simple_ = pulse_ ? dlopen("libpulse-simple.so.0", RTLD_LAZY | RTLD_LOCAL) : nullptr;
-  const bool found = simple_ && Find(pulse_, "pa_mainloop_new", f_.mainloop_new) &&
+  const bool found = pulse_ && Find(pulse_, "pa_mainloop_new", f_.mainloop_new) &&
                      Find(pulse_, "pa_mainloop_get_api", f_.mainloop_get_api) &&
                      Find(pulse_, "pa_mainloop_prepare", f_.mainloop_prepare) &&
                      Find(pulse_, "pa_mainloop_poll", f_.mainloop_poll) &&
@@ -34,16 +33,19 @@ bool PulseLibrary::Open() {
                      Find(pulse_, "pa_context_unref", f_.context_unref) &&
                      Find(pulse_, "pa_operation_unref", f_.operation_unref) &&
                      Find(pulse_, "pa_usec_to_bytes", f_.usec_to_bytes) &&
-                     Find(simple_, "pa_simple_new", f_.simple_new) &&
-                     Find(simple_, "pa_simple_write", f_.simple_write) &&
-                     Find(simple_, "pa_simple_free", f_.simple_free);
+                     Find(pulse_, "pa_stream_new", f_.stream_new) &&
+                     Find(pulse_, "pa_stream_connect_playback", f_.stream_connect_playback) &&
+                     Find(pulse_, "pa_stream_get_state", f_.stream_get_state) &&
+                     Find(pulse_, "pa_stream_write", f_.stream_write) &&
+                     Find(pulse_, "pa_stream_cork", f_.stream_cork) &&
+                     Find(pulse_, "pa_stream_disconnect", f_.stream_disconnect) &&
+                     Find(pulse_, "pa_stream_unref", f_.stream_unref);
   if (!found) Close();
   return found;
 }
 
 void PulseLibrary::Close() {
   f_ = PulseFunctions{};
-  if (simple_) dlclose(simple_);
   if (pulse_) dlclose(pulse_);
-  simple_ = pulse_ = nullptr;
+  pulse_ = nullptr;
 }

@@ -1,14 +1,13 @@
-// PulseAudio's client libraries, opened at run time instead of linked: they
-// bring a dozen codec libraries with them, which the window doesn't need to
-// show, and a machine without them runs the game silently. The sound-device
-// query opens them (SoundDevices.h), after the first paint unless "Sok.wav"
-// can't be used; the click's output thread at its first click.
+// PulseAudio's client library, opened at run time instead of linked: it
+// brings a dozen codec libraries with it, which the window doesn't need to
+// show, and a machine without it runs the game silently. The sound-device
+// query opens it (SoundDevices.h), after the first paint unless "Sok.wav"
+// can't be used; the click's output thread when it starts.
 #pragma once
 
 #include <pulse/pulseaudio.h>
-#include <pulse/simple.h>
 
-// The functions of libpulse and libpulse-simple the program calls.
+// The functions of libpulse the program calls.
 struct PulseFunctions {
   decltype(&pa_mainloop_new) mainloop_new = nullptr;
   decltype(&pa_mainloop_get_api) mainloop_get_api = nullptr;
@@ -24,13 +23,17 @@ struct PulseFunctions {
   decltype(&pa_context_unref) context_unref = nullptr;
   decltype(&pa_operation_unref) operation_unref = nullptr;
   decltype(&pa_usec_to_bytes) usec_to_bytes = nullptr;
-  decltype(&pa_simple_new) simple_new = nullptr;
-  decltype(&pa_simple_write) simple_write = nullptr;
-  decltype(&pa_simple_free) simple_free = nullptr;
+  decltype(&pa_stream_new) stream_new = nullptr;
+  decltype(&pa_stream_connect_playback) stream_connect_playback = nullptr;
+  decltype(&pa_stream_get_state) stream_get_state = nullptr;
+  decltype(&pa_stream_write) stream_write = nullptr;
+  decltype(&pa_stream_cork) stream_cork = nullptr;
+  decltype(&pa_stream_disconnect) stream_disconnect = nullptr;
+  decltype(&pa_stream_unref) stream_unref = nullptr;
 };
 
-// Both libraries, open from Open(). Closing them only drops this handle:
-// the libraries stay mapped in the process for good.
+// The library, open from Open(). Closing it only drops this handle: the
+// library stays mapped in the process for good.
 class PulseLibrary {
  public:
   PulseLibrary() = default;
@@ -38,11 +41,11 @@ class PulseLibrary {
   PulseLibrary(const PulseLibrary&) = delete;
   PulseLibrary& operator=(const PulseLibrary&) = delete;
 
-  // Opens both libraries and finds every function. False, with nothing left
-  // open, when a library or a function is missing (no PulseAudio client
+  // Opens the library and finds every function. False, with nothing left
+  // open, when the library or a function is missing (no PulseAudio client
   // installed: the same as no sound server).
   bool Open();
-  bool isOpen() const { return simple_ != nullptr; }
+  bool isOpen() const { return pulse_ != nullptr; }
   // The functions; all null unless open.
   const PulseFunctions* operator->() const { return &f_; }
 
@@ -51,5 +54,4 @@ class PulseLibrary {
 
   PulseFunctions f_;
   void* pulse_ = nullptr;
-  void* simple_ = nullptr;
 };

@@ -241,4 +241,63 @@ inline std::vector<int> ClickOnsets(const QByteArray& raw) {
   return onsets;
 }
 
+// The onsets (from ClickOnsets) whose click breaks off into silence before
+// it is cut by the next one: a run of kGapMs of near-zero samples within
+// the click's first kWholeMs, which the click itself never has (the output
+// ran dry and the sink mixed nothing in). The first and last frame around
+// each onset are left out: the onset is only known to within a frame.
+inline std::vector<int> ClicksWithGaps(const QByteArray& raw, const std::vector<int>& onsets) {
+  constexpr int kGapMs = 2;
+  constexpr int kWholeMs = 150;
+  const std::vector<double> s = Samples(raw);
+  std::vector<int> broken;
+  for (size_t i = 0; i < onsets.size(); ++i) {
+    int end = onsets[i] + kWholeMs;
+    if (i + 1 < onsets.size()) end = qMin(end, onsets[i + 1] - 5);
+    const size_t from = static_cast<size_t>(onsets[i] + 5) * kRate / 1000;
+    const size_t to = qMin(s.size(), static_cast<size_t>(end) * kRate / 1000);
+    size_t run = 0;
+    for (size_t k = from; k < to; ++k) {
+      run = qAbs(s[k]) < 0.003 ? run + 1 : 0;
+      if (run >= size_t(kGapMs) * kRate / 1000) {
+        broken.push_back(onsets[i]);
+        break;
+      }
+    }
+  }
+  return broken;
+}
+
+// Processes that keep every core busy while it lives, as a machine running
+// other work does. Their output goes nowhere.
+class BusyMachine {
+ public:
+  explicit BusyMachine(int processes) {
+    for (int i = 0; i < processes; ++i) {
+      auto* p = new QProcess;
+      p->setStandardOutputFile(QProcess::nullDevice());
+      p->start(QStringLiteral("yes"), {});
+      busy_.push_back(p);
+    }
+  }
+  ~BusyMachine() {
+    for (QProcess* p : busy_) {
+      p->kill();
+      p->waitForFinished(5000);
+      delete p;
+    }
+  }
+  BusyMachine(const BusyMachine&) = delete;
+  BusyMachine& operator=(const BusyMachine&) = delete;
+
+  bool isRunning() const {
+    for (QProcess* p : busy_)
+      if (!p->waitForStarted(5000)) return false;
+    return true;
+  }
+
+ private:
+  std::vector<QProcess*> busy_;
+};
+
 }  // namespace soundcheck

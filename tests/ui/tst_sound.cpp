@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -151,15 +152,20 @@ class TestSound : public QObject {
   }
 
   // Whole moves on the real window, with its real repaints and sleeps: every
-  // disc placed or turned is heard as one click onset, the user's moves and
-  // the computer's replies alike, and the moves of a replayed log.
+  // disc placed or turned is heard as one whole click (no silence inside it
+  // before the next one cuts it), the user's moves and the computer's
+  // replies alike, and the moves of a replayed log; also while other
+  // programs keep every core busy.
   void clicksOfRealMoves_data() {
     QTest::addColumn<bool>("replay");
-    QTest::newRow("three user moves, each with the computer's reply") << false;
-    QTest::newRow("a replayed log") << true;
+    QTest::addColumn<int>("busyProcesses");
+    QTest::newRow("three user moves, each with the computer's reply") << false << 0;
+    QTest::newRow("a replayed log") << true << 0;
+    QTest::newRow("three user moves on a busy machine") << false << 4;
   }
   void clicksOfRealMoves() {
     QFETCH(bool, replay);
+    QFETCH(int, busyProcesses);
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -197,6 +203,8 @@ class TestSound : public QObject {
       form.Button4Click();
       form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
     }
+    soundcheck::BusyMachine busy(busyProcesses);
+    QVERIFY(busy.isRunning());
     const qint64 from = rec_.Mark();
     if (replay) {
       QTimer::singleShot(0, [&] {
@@ -210,15 +218,70 @@ class TestSound : public QObject {
       form.Button5Click();
       for (int i = 0; i < 3; ++i) userMove();
     }
-    const std::vector<int> onsets = soundcheck::ClickOnsets(rec_.Heard(from));
+    const QByteArray heard = rec_.Heard(from);
+    const std::vector<int> onsets = soundcheck::ClickOnsets(heard);
+    const std::vector<int> broken = soundcheck::ClicksWithGaps(heard, onsets);
     QCOMPARE(game.st.MoveNumber, 6);
-    QString when;
-    for (int ms : onsets) when += QString::number(ms) + QLatin1Char(' ');
-    QVERIFY2(int(onsets.size()) == discsPlayed(),
-             qPrintable(QStringLiteral("%1 onsets for %2 discs, at ms: %3")
+    auto list = [](const std::vector<int>& ms) {
+      QString text;
+      for (int at : ms) text += QString::number(at) + QLatin1Char(' ');
+      return text;
+    };
+    QVERIFY2(int(onsets.size()) == discsPlayed() && broken.empty(),
+             qPrintable(QStringLiteral("%1 onsets for %2 discs, at ms: %3; broken off: %4")
                             .arg(onsets.size())
                             .arg(discsPlayed())
-                            .arg(when)));
+                            .arg(list(onsets), list(broken))));
+  }
+
+  // Each click is heard soon after it is asked for, before the next disc
+  // turns (100 ms later): the first after silence and each restart of a
+  // sounding one alike; also while other programs keep every core busy. The
+  // recording is tied to the clock by its least delayed reading (n samples
+  // read at time t put its start at t minus n samples at the latest), so a
+  // late reading of a busy recorder doesn't count against the click; the
+  // sink renders a little ahead, which makes the delays found a little short.
+  void clicksInStepWithTheirDiscs_data() {
+    QTest::addColumn<int>("busyProcesses");
+    QTest::newRow("an idle machine") << 0;
+    QTest::newRow("a busy machine") << 4;
+  }
+  void clicksInStepWithTheirDiscs() {
+    QFETCH(int, busyProcesses);
+    QFile wave(QStringLiteral(":/WAVE1"));
+    QVERIFY(wave.open(QIODevice::ReadOnly));
+    ClickPlayer player(wave.readAll());
+    soundcheck::BusyMachine busy(busyProcesses);
+    QVERIFY(busy.isRunning());
+    QThread::msleep(500);  // the player connects meanwhile, as during the window's start-up
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 from = rec_.Mark();
+    double start = 1e9;  // the clock's time at the recording's mark `from`, at the latest
+    // Reads the recording's length until `until` on the clock, without an
+    // event loop, as the window's animation waits.
+    auto readUntil = [&](double until) {
+      do {
+        const double heard = (rec_.Mark() - from) / 2 * 1000.0 / soundcheck::kRate;
+        start = qMin(start, clock.nsecsElapsed() / 1e6 - heard);
+        QThread::msleep(5);
+      } while (clock.nsecsElapsed() / 1e6 < until);
+    };
+    std::vector<double> asked;  // on the clock
+    for (int i = 0; i < 4; ++i) {
+      readUntil(100.0 * i);
+      asked.push_back(clock.nsecsElapsed() / 1e6);
+      player.Play();
+    }
+    readUntil(asked.back() + 400);
+    const std::vector<int> onsets = soundcheck::ClickOnsets(rec_.Heard(from));
+    QString delays;
+    for (size_t i = 0; i < onsets.size() && i < asked.size(); ++i)
+      delays += QString::number(start + onsets[i] - asked[i], 'f', 0) + QStringLiteral(" ms ");
+    QVERIFY2(onsets.size() == asked.size(),
+             qPrintable(QStringLiteral("%1 onsets, delays %2").arg(onsets.size()).arg(delays)));
+    for (size_t i = 0; i < onsets.size(); ++i)
+      QVERIFY2(start + onsets[i] - asked[i] < 100, qPrintable(delays));
   }
 
   // A file the media system can't open gives its own error text.
