@@ -150,8 +150,16 @@ class TestSound : public QObject {
       // counts is that the sound, once played to its end, was heard.
       QTRY_COMPARE_WITH_TIMEOUT(bar->player()->mediaStatus(), QMediaPlayer::EndOfMedia, 10000);
       peak = soundcheck::Peak(rec_.Heard(from));
-      if (peak <= 0.02 && attempt == 1)
-        qWarning("the player bar's first Play was silent (peak %g); trying once more", peak);
+      if (peak <= 0.02) {
+        // Whether the sound came late (within 3 s more) or never, and what
+        // the player said of it, for whoever reads the log.
+        const double late = soundcheck::Peak(rec_.Heard(from, 3000));
+        qWarning(
+            "the player bar's Play, try %d, was silent (peak %g; within 3 s more: %g; "
+            "state %d, position %lld of %lld ms, error \"%s\")",
+            attempt, peak, late, int(bar->player()->playbackState()), bar->player()->position(),
+            bar->player()->duration(), qPrintable(bar->player()->errorString()));
+      }
       const QStringList tips = {"再生",     "一時停止", "停止", "次へ",    "前へ",
                                 "コマ送り", "コマ戻し", "録音", "取り出し"};
       for (int i = 0; i < TMediaPlayer::kButtonCount; ++i)
