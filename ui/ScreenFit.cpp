@@ -5,6 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Room a window manager's frame takes around a window, in layout pixels at
+// a scale of 1: borders and a title bar. The real frame is known only once
+// the window is shown; this is a generous stand-in for choosing a scale.
+constexpr QSize kFrameAllowance{16, 48};
+
+// The largest whole scale, at most desktopScale, at which a window of
+// layout pixels, with a frame of kFrameAllowance at the desktop's scale,
+// fits in available (device pixels); 1 when it fits at no scale.
 int LargestFittingScale(QSize layout, QSize available, int desktopScale) {
   const QSize frame = kFrameAllowance * desktopScale;
   for (int scale = desktopScale; scale > 1; --scale) {
@@ -13,6 +23,8 @@ int LargestFittingScale(QSize layout, QSize available, int desktopScale) {
   }
   return 1;
 }
+
+}  // namespace
 
 double ScaleFactorToFit(QSize layout) {
   if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return 1;
