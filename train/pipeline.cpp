@@ -21,8 +21,8 @@ using namespace evaluation;
 constexpr Size kSizes[] = {
     // name, games, self-play games, exact empties, search depth, iterations
     {"tiny", 300, 100, 10, 4, 20},
-    {"default", 60000, 20000, 14, 4, 60},
-    {"large", 400000, 150000, 18, 6, 100},
+    {"default", 40000, 12000, 14, 4, 60},
+    {"large", 300000, 100000, 16, 4, 80},
 };
 
 // Runs body(i) for i in [0, count) on `threads` threads, i striding by the
