@@ -6,7 +6,7 @@
 #      at a time;
 #   2. the same suite again built with AddressSanitizer and UndefinedBehavior-
 #      Sanitizer in build-asan/: any error, undefined behaviour or leak fails;
-#   3. a short fuzzing run of the .log and .tbl readers (fuzz/run.sh);
+#   3. a short fuzzing run of the .log, .tbl and evaluation file readers (fuzz/run.sh);
 #   4. with --package only (CI asks for it): the desktop package: entry and
 #      metadata validated, the .deb built, and as root installed, started,
 #      purged and checked for leftovers.
