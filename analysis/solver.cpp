@@ -179,7 +179,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     j.nodes = nodes_ - startNodes;
     return j;
   }
-  portable::MoveItem list[32];
+  portable::MoveItem list[kMaxMoves];
   const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list);
   auto child = [&](int i) { return Play(b, list[i].square, list[i].flips); };
   int alpha = -65;

@@ -78,6 +78,10 @@ BitBoard Parse(const char* text, int colour) {
   return BitBoardOf(board, colour);
 }
 
+// A constructed position where Black has 35 legal moves, more than games
+// usually reach: move lists sized for fewer overflow on it.
+constexpr char kManyMoves[] = "------X--OOOOXO---XX-XO--OXO--O--XX--O---OX-XXX--OO-OXO------X--";
+
 }  // namespace
 
 class TestAnalysis : public QObject {
@@ -87,6 +91,7 @@ class TestAnalysis : public QObject {
   void perftAgrees_data();
   void perftAgrees();
   void everyMoveOfRandomGames();
+  void manyMoves();
   void againstBruteForce_data();
   void againstBruteForce();
   void publishedPosition_data();
@@ -153,6 +158,18 @@ void TestAnalysis::everyMoveOfRandomGames() {
     }
   }
   QVERIFY(checkedMoves > 100000);
+}
+
+// The 35 moves of kManyMoves are found on bitboards as by the rules.
+void TestAnalysis::manyMoves() {
+  int board[64];
+  for (int s = 0; s < 64; ++s)
+    board[s] = kManyMoves[s] == 'X' ? Black : kManyMoves[s] == 'O' ? White : Empty;
+  int legal = 0;
+  for (int s = 0; s < 64; ++s) legal += IsLegalMove(board, Black, s);
+  QCOMPARE(legal, 35);
+  const BitBoard b = BitBoardOf(board, Black);
+  QCOMPARE(PopCount(LegalMoves(b.mover, b.opponent)), 35);
 }
 
 void TestAnalysis::againstBruteForce_data() {
