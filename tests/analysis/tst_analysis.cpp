@@ -6,6 +6,7 @@
 
 #include "analysis/bitboard.h"
 #include "analysis/solver.h"
+#include "evaluators.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
@@ -97,6 +98,8 @@ class TestAnalysis : public QObject {
   void publishedPosition_data();
   void publishedPosition();
   void bothCopiesAgree();
+  void orderedByEvaluator_data();
+  void orderedByEvaluator();
   void searchDoesNotAllocate();
 };
 
@@ -277,6 +280,42 @@ void TestAnalysis::bothCopiesAgree() {
     QCOMPARE(x.best, y.best);
     QVERIFY(std::equal(x.value, x.value + 64, y.value));
     QCOMPARE(x.nodes, y.nodes);
+  }
+}
+
+void TestAnalysis::orderedByEvaluator_data() {
+  QTest::addColumn<Instructions>("instructions");
+  QTest::addColumn<bool>("scrambled");
+  QTest::addRow("fair evaluator") << Instructions::Best << false;
+  QTest::addRow("fair evaluator, portable copy") << Instructions::Portable << false;
+  QTest::addRow("scrambled evaluator") << Instructions::Best << true;
+  QTest::addRow("scrambled evaluator, portable copy") << Instructions::Portable << true;
+}
+
+// Moves ordered by searches with an evaluator, even one whose values mean
+// nothing, leave every exact result as it is without one (at 12 empty
+// squares and more, where the evaluator orders the moves, and below).
+void TestAnalysis::orderedByEvaluator() {
+  QFETCH(Instructions, instructions);
+  QFETCH(bool, scrambled);
+  const SimpleEvaluator fair;
+  const ScrambledEvaluator noise;
+  const Evaluator* evaluator = scrambled ? static_cast<const Evaluator*>(&noise) : &fair;
+  EndgameSolver plain(16, instructions), ordered(16, instructions, evaluator);
+  std::mt19937 rng(2626);
+  for (int k = 0; k < 10;) {
+    int board[64], colour;
+    if (!RandomEndgame(rng, 11 + k % 6, board, &colour)) continue;
+    ++k;
+    const BitBoard b = BitBoardOf(board, colour);
+    plain.ClearTable();
+    ordered.ClearTable();
+    const bool allValues = k % 2 == 0;
+    const Judgement x = plain.Judge(b, allValues), y = ordered.Judge(b, allValues);
+    QCOMPARE(y.score, x.score);
+    QCOMPARE(y.best, x.best);
+    QVERIFY(std::equal(x.value, x.value + 64, y.value));
+    QCOMPARE(ordered.Score(b), x.score);
   }
 }
 

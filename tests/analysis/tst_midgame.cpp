@@ -8,22 +8,11 @@
 #include "analysis/bitboard.h"
 #include "analysis/midgame.h"
 #include "analysis/solver.h"
+#include "evaluators.h"
 #include "tests/support/countallocations.h"
 
 namespace {
 
-// Discs and replies, each counted for the mover against the opponent, and
-// corners: enough to tell positions apart, and the same on every image of
-// the board.
-class SimpleEvaluator : public Evaluator {
- public:
-  int Estimate(std::uint64_t mover, std::uint64_t opponent) const override {
-    const std::uint64_t corners = 0x8100000000000081ULL;
-    return (PopCount(mover) - PopCount(opponent)) * kEstimateUnit +
-           (PopCount(LegalMoves(mover, opponent)) - PopCount(LegalMoves(opponent, mover))) * 5 +
-           (PopCount(mover & corners) - PopCount(opponent & corners)) * 3 * kEstimateUnit;
-  }
-};
 const SimpleEvaluator kEvaluator;
 
 // Full-window negamax over every line, depth plies deep (a pass is no ply),
