@@ -12,7 +12,7 @@ constexpr int kTableEmpties = 6;
 // With this many empty squares or more, moves are ordered first by a search
 // one move deep of Estimate below: there a better order saves far more
 // positions than the estimate costs.
-constexpr int kEstimateEmpties = 12;
+constexpr int kEstimateEmpties = EndgameSolver::kEvaluatorEmpties;
 
 // Given an evaluator, the moves there are ordered instead by a search of the
 // position after each move with the evaluator, deeper with more empty

@@ -43,6 +43,9 @@ class EndgameSolver {
   explicit EndgameSolver(int tableBits = 20, Instructions instructions = Instructions::Best,
                          const Evaluator* evaluator = nullptr);
   void SetEvaluator(const Evaluator* evaluator) { evaluator_ = evaluator; }
+  // The evaluator is asked only in positions with at least this many empty
+  // squares: a search of fewer needs none.
+  static constexpr int kEvaluatorEmpties = 12;
 
   // The exact result of the position for the mover, and the set of best
   // moves. allValues: also every legal move's exact result (slower: a move

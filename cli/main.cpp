@@ -94,24 +94,37 @@ const std::map<std::string, CommandInfo>& Commands() {
         {},
         1}},
       {"solve",
-       {"usage: ranvel-cli solve GAME|--position \"BOARD SIDE\" [--max-empties N] [--json]\n",
+       {"usage: ranvel-cli solve GAME|--position \"BOARD SIDE\" [--max-empties N] [--best]\n"
+        "                        [--depth N] [--json]\n",
         "Solves the position after GAME (or the one given) exactly: for every legal\n"
         "move, the number of discs the side to move ends ahead (+) or behind (-) when\n"
         "both sides play perfectly from there, empty squares of a game that ends\n"
-        "early going to the winner. The best moves are marked with *.\n"
+        "early going to the winner. The best moves are marked with *. A finished game\n"
+        "is answered with its result whatever its empty squares.\n"
         "  --position \"BOARD SIDE\"  64 characters for a1..h8 row by row (X or *\n"
         "                      black, O white, - or . empty), a space, and the side\n"
         "                      to move: X or O (or B or W)\n"
-        "  --max-empties N     refuse positions with more than N empty squares\n"
-        "                      (default 24; each more square can double the time)\n"
+        "  --max-empties N     refuse exact solutions of positions with more than N\n"
+        "                      empty squares (default 24; each more square can double\n"
+        "                      the time)\n"
+        "  --best              the best move and its result only (faster: the other\n"
+        "                      moves are not valued)\n"
+        "  --depth N           estimates instead, by a search N moves deep (1-60) with\n"
+        "                      the trained evaluation, for any number of empty squares;\n"
+        "                      they are exact only when the search reaches the end of\n"
+        "                      the game\n"
         "  --json              {\"to_move\": \"black\", \"empties\": 20, \"moves\": {\"a2\":\n"
         "                      38, ...}, \"best\": [\"a2\"], \"score\": 38, \"nodes\": N,\n"
         "                      \"seconds\": S}; to_move is null when the game is over\n"
-        "                      (score is then black's final disc difference)\n"
+        "                      (score is then black's final disc difference); with\n"
+        "                      --best, moves holds the best moves only; with --depth,\n"
+        "                      \"exact\": false (true when the search reached the end)\n"
+        "                      and \"depth\": N follow score, and the values are\n"
+        "                      estimates in whole discs\n"
         "A progress line is drawn on standard error (when it is a terminal) once a\n"
         "solution takes more than a second.\n",
-        {"--position", "--max-empties"},
-        {"--json"},
+        {"--position", "--max-empties", "--depth"},
+        {"--json", "--best"},
         1}},
       {"review",
        {"usage: ranvel-cli review GAME -o REPORT.html [--exact N] [--weights FILE.tbl]\n"
@@ -340,12 +353,18 @@ std::string Run(const std::string& name, const Parsed& p) {
   if (name == "solve") {
     const bool position = p.values.count("--position") > 0;
     if (position && !p.positionals.empty()) FailUsage("give either GAME or --position, not both");
-    const int maxEmpties =
-        p.values.count("--max-empties")
-            ? static_cast<int>(NumberIn("--max-empties", p.values.at("--max-empties"), 0, 60))
-            : 24;
-    return SolveCommand(position ? "" : p.positionals[0], position ? p.values.at("--position") : "",
-                        maxEmpties, json, isatty(STDERR_FILENO) == 1);
+    SolveRequest q;
+    q.gameArg = position ? "" : p.positionals[0];
+    q.positionText = position ? p.values.at("--position") : "";
+    if (p.values.count("--max-empties"))
+      q.maxEmpties =
+          static_cast<int>(NumberIn("--max-empties", p.values.at("--max-empties"), 0, 60));
+    if (p.values.count("--depth"))
+      q.depth = static_cast<int>(NumberIn("--depth", p.values.at("--depth"), 1, 60));
+    q.bestOnly = p.flags.count("--best") > 0;
+    q.json = json;
+    q.showProgress = isatty(STDERR_FILENO) == 1;
+    return SolveCommand(q);
   }
   if (name == "review") {
     if (!p.values.count("-o")) FailUsage("-o REPORT.html is missing");

@@ -47,6 +47,9 @@ class TestEndgameCli : public QObject {
   void solveFinishedAndPassing_data();
   void solveFinishedAndPassing();
   void solveText();
+  void solveBestOnly_data();
+  void solveBestOnly();
+  void solveByDepth();
   void reviewReport();
   void reviewOpening_data();
   void reviewOpening();
@@ -107,6 +110,13 @@ void TestEndgameCli::solveFinishedAndPassing_data() {
                                << QJsonValue("white") << -64 << 0;
   QTest::newRow("published FFO #40")
       << QStringList{"--position", QString(kFfo40) + " X"} << QJsonValue("black") << 38 << 10;
+  // Over with 56 empty squares given as a position: answered despite the
+  // limit, and with --depth too.
+  const QString wiped = QString(8, 'X') + QString(56, '-') + " O";
+  QTest::newRow("finished position, many empties")
+      << QStringList{"--position", wiped} << QJsonValue() << 64 << 0;
+  QTest::newRow("finished position, by depth")
+      << QStringList{"--position", wiped, "--depth", "3"} << QJsonValue() << 64 << 0;
 }
 
 void TestEndgameCli::solveFinishedAndPassing() {
@@ -128,6 +138,53 @@ void TestEndgameCli::solveText() {
   // h4 shows -4 in its cell, g6 +6 with the best mark.
   QVERIFY2(r.out.contains("\n 4   ○    ●    ●    ●    ●    ○    ○   -4\n"), r.out.data());
   QVERIFY2(r.out.contains("\n 6   ○    ○    ○    ○    ○    ●   +6*  -4\n"), r.out.data());
+}
+
+void TestEndgameCli::solveBestOnly_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addRow("12 empty") << QStringList{QString(kLostGame).left(96)};
+  QTest::addRow("8 empty") << QStringList{QString(kLostGame).left(104)};
+  QTest::addRow("by depth") << QStringList{QString(kLostGame).left(40), "--depth", "4"};
+}
+
+// --best gives the score of every move's solution and best moves among its
+// best, valued alone.
+void TestEndgameCli::solveBestOnly() {
+  QFETCH(QStringList, args);
+  const QJsonObject all = SolveJson(args), best = SolveJson(args + QStringList{"--best"});
+  QCOMPARE(best["score"], all["score"]);
+  const QJsonArray bestMoves = best["best"].toArray();
+  QVERIFY(!bestMoves.isEmpty());
+  QVERIFY(all["best"].toArray().contains(bestMoves[0]));
+  QCOMPARE(best["moves"].toObject().keys().size(), bestMoves.size());
+  QCOMPARE(best["moves"].toObject()[bestMoves[0].toString()], all["score"]);
+  QCOMPARE(best["exact"], all["exact"]);
+}
+
+// --depth: estimates told apart from exact results in the JSON and the text,
+// at any number of empty squares; exact once as deep as the empty squares,
+// with the exact solution's values.
+void TestEndgameCli::solveByDepth() {
+  const QJsonObject opening = SolveJson({"", "--depth", "3"});
+  QCOMPARE(opening["empties"].toInt(), 60);
+  QCOMPARE(opening["exact"], QJsonValue(false));
+  QCOMPARE(opening["depth"].toInt(), 3);
+  QCOMPARE(opening["moves"].toObject().size(), 4);
+  int top = -100;
+  for (const QJsonValue v : opening["moves"].toObject()) top = std::max(top, v.toInt());
+  QCOMPARE(opening["score"].toInt(), top);
+
+  const QString prefix = QString(kLostGame).left(96);  // 12 empty squares
+  QJsonObject exact = SolveJson({prefix}), deep = SolveJson({prefix, "--depth", "20"});
+  QCOMPARE(deep["exact"], QJsonValue(true));
+  QCOMPARE(deep["depth"].toInt(), 20);
+  QVERIFY(!exact.contains("exact") && !exact.contains("depth"));
+  for (const char* key : {"moves", "best", "score", "to_move"}) QCOMPARE(deep[key], exact[key]);
+
+  const Run text = RunCli({"solve", "f5d6", "--depth", "4"});
+  QCOMPARE(text.status, 0);
+  QVERIFY2(text.out.contains("by an estimate from a search 4 moves deep (not exact)"),
+           text.out.data());
 }
 
 // The written report, end to end (the review's data is checked as data in
@@ -295,6 +352,10 @@ void TestEndgameCli::badInput_data() {
                                  << 1 << "20 empty squares, more than the limit of 19";
   QTest::newRow("limit not a number")
       << QStringList{"solve", "d3", "--max-empties", "many"} << 2 << "not a number";
+  QTest::newRow("depth out of range")
+      << QStringList{"solve", "d3", "--depth", "0"} << 1 << "--depth";
+  QTest::newRow("depth not a number")
+      << QStringList{"solve", "d3", "--depth", "deep"} << 2 << "not a number";
   QTest::newRow("game and position")
       << QStringList{"solve", "d3", "--position", full + " X"} << 2 << "either GAME or --position";
   QTest::newRow("nothing to solve") << QStringList{"solve"} << 2 << "GAME is missing";
