@@ -6,11 +6,11 @@
 
 #include "analysis/bitboard.h"
 #include "analysis/solver.h"
-#include "evaluators.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
 #include "tests/support/countallocations.h"
+#include "tests/support/evaluators.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "analysis/bitboard.h"
 #include "analysis/midgame.h"
 #include "analysis/solver.h"
-#include "evaluators.h"
 #include "tests/support/countallocations.h"
+#include "tests/support/evaluators.h"
 
 namespace {
 

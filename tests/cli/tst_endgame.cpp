@@ -51,6 +51,7 @@ class TestEndgameCli : public QObject {
   void solveBestOnly();
   void solveByDepth();
   void reviewReport();
+  void reviewJson();
   void reviewOpening_data();
   void reviewOpening();
   void svgIsWellFormed();
@@ -226,7 +227,9 @@ void TestEndgameCli::reviewReport() {
   const QString pass = QString::fromUtf8(p.readAll());
   QVERIFY(pass.contains("15 手目: ● 黒 パス"));
   QVERIFY(pass.contains("打てる場所がないのでパス。"));
-  QCOMPARE(pass.count("class=\"chart\""), 1);
+  // Never exact, yet estimated: the result chart over the whole game.
+  QCOMPARE(pass.count("class=\"chart\""), 2);
+  QVERIFY(pass.contains("推定の石差"));
   QVERIFY(!pass.contains("着手前"));
 
   const Run log = RunCli({"convert", QString(kLostGame).left(80), "--to", "log"});
@@ -240,6 +243,44 @@ void TestEndgameCli::reviewReport() {
   const QString fromLog = QString::fromUtf8(u.readAll());
   QVERIFY(fromLog.contains("対局: " + logPath + "、40 手"));
   QVERIFY(fromLog.contains("対局は途中です (黒の番)"));
+}
+
+// review --json: every turn in order with its mover and move, the exact
+// part's values as the solver gives them (h4 at turn 53 loses 10 discs to
+// g6), estimates before it, passes, and loss = best_score - score >= 0.
+void TestEndgameCli::reviewJson() {
+  const Run r = RunCli({"review", kLostGame, "--json", "--exact", "12"});
+  QCOMPARE(r.status, 0);
+  const QJsonArray turns = QJsonDocument::fromJson(r.out).object()["turns"].toArray();
+  QCOMPARE(turns.size(), 60);
+  const QString moves = kLostGame;
+  for (int k = 0; k < 60; ++k) {
+    const QJsonObject t = turns[k].toObject();
+    QCOMPARE(t["turn"].toInt(), k + 1);
+    QCOMPARE(t["move"].toString(), moves.mid(2 * k, 2));
+    QCOMPARE(t["colour"].toString(), QString(k % 2 ? "white" : "black"));
+    QCOMPARE(t["exact"].toBool(), k >= 48);
+    QVERIFY(t["loss"].toInt() >= 0);
+    QCOMPARE(t["loss"].toInt(), t["best_score"].toInt() - t["score"].toInt());
+    if (t["loss"].toInt() == 0) QVERIFY(t["best"].toArray().contains(t["move"]));
+  }
+  const QJsonObject h4 = turns[52].toObject();
+  QCOMPARE(h4["score"].toInt(), -4);
+  QCOMPARE(h4["best_score"].toInt(), 6);
+  QCOMPARE(h4["best"].toArray(), QJsonArray{"g6"});
+  // Each exact turn's best_score is the exact solution of its position.
+  const QJsonObject solved = SolveJson({moves.left(2 * 50)});
+  QCOMPARE(turns[50].toObject()["best_score"], solved["score"]);
+
+  const Run pass = RunCli({"review", kPassGame, "--json"});
+  QCOMPARE(pass.status, 0);
+  const QJsonObject passTurn =
+      QJsonDocument::fromJson(pass.out).object()["turns"].toArray()[14].toObject();
+  QCOMPARE(passTurn["move"].toString(), QStringLiteral("pass"));
+  QCOMPARE(passTurn["colour"].toString(), QStringLiteral("black"));
+  QCOMPARE(passTurn["best"].toArray(), QJsonArray{});
+  QCOMPARE(passTurn["loss"].toInt(), 0);
+  QCOMPARE(passTurn["score"], passTurn["best_score"]);
 }
 
 void TestEndgameCli::reviewOpening_data() {
@@ -360,6 +401,8 @@ void TestEndgameCli::badInput_data() {
       << QStringList{"solve", "d3", "--position", full + " X"} << 2 << "either GAME or --position";
   QTest::newRow("nothing to solve") << QStringList{"solve"} << 2 << "GAME is missing";
   QTest::newRow("illegal move") << QStringList{"solve", "d3d4"} << 1 << "move 2";
+  QTest::newRow("review with -o and --json")
+      << QStringList{"review", "d3", "-o", "x.html", "--json"} << 2 << "not both";
   QTest::newRow("review without -o")
       << QStringList{"review", "d3"} << 2 << "-o REPORT.html is missing";
   QTest::newRow("exact out of range")
