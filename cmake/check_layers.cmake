@@ -2,11 +2,12 @@
 # docs/architecture.md:
 #
 #   rules  <-  ai  <-  play  <-  game  <-  ui, cli
-#   rules  <-  analysis;  play, analysis  <-  review  <-  cli
+#   rules  <-  analysis;  play, analysis  <-  review  <-  cli;  analysis  <-  game
 #   widgets  <-  ui
+#   rules, ai, analysis, game  <-  train (the evaluation's training)
 #
 # A folder may include project headers only from the folders listed for it
-# below; rules/, ai/, analysis/, play/, review/ and game/ include no Qt
+# below; rules/, ai/, analysis/, play/, review/, game/ and train/ include no Qt
 # header at all; cli/ includes Qt Core headers only; widgets/ (what the windows share) includes
 # no project header beyond its own. The build enforces the same through each
 # library's include root; this check also catches a path that climbs out of
@@ -25,10 +26,11 @@ set(allowed_ai rules ai)
 set(allowed_analysis rules analysis)
 set(allowed_play rules ai play)
 set(allowed_review rules ai analysis play review)
-set(allowed_game rules ai play game)
+set(allowed_game rules ai analysis play game)
 set(allowed_widgets widgets)
 set(allowed_ui rules ai play game widgets ui resources)
 set(allowed_cli rules ai analysis play review game cli)
+set(allowed_train rules ai analysis game train)
 set(qt_rules none)
 set(qt_ai none)
 set(qt_analysis none)
@@ -36,11 +38,12 @@ set(qt_play none)
 set(qt_review none)
 set(qt_game none)
 set(qt_cli core)
+set(qt_train none)
 set(qt_widgets any)
 set(qt_ui any)
 
 set(offences "")
-foreach(folder rules ai analysis play review game widgets ui cli)
+foreach(folder rules ai analysis play review game widgets ui cli train)
   if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder})
     continue()
   endif()

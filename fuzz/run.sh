@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the two file readers with clang and runs
-# each for a bounded time:
-#   fuzz_gamelog  the .log reader (ParseGameLog, play/gamelog.cpp)
-#   fuzz_weights  the .tbl reader (ParseWeights, ai/weights.cpp)
+# Builds the libFuzzer targets of the file readers with clang and runs each
+# for a bounded time:
+#   fuzz_gamelog     the .log reader (ParseGameLog, play/gamelog.cpp)
+#   fuzz_weights     the .tbl reader (ParseWeights, ai/weights.cpp)
+#   fuzz_evaluation  the evaluation file's parser (analysis/patterneval.cpp)
 #
 #   bash fuzz/run.sh            # 45 s per target (what the test script runs)
 #   bash fuzz/run.sh 3600       # an hour per target
@@ -26,7 +27,7 @@ CXX=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
 mkdir -p "$BUILD/artifacts"
 cmake -S . -B "$BUILD" -DRANVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$CXX" -DRANVEL_WERROR="${RANVEL_WERROR:-OFF}" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target fuzz_gamelog fuzz_weights >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target fuzz_gamelog fuzz_weights fuzz_evaluation >/dev/null
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
@@ -54,7 +55,7 @@ report() {
   echo "corpus: $(ls "$work" | wc -l) inputs"
 }
 
-targets=(fuzz_gamelog:log fuzz_weights:tbl)
+targets=(fuzz_gamelog:log fuzz_weights:tbl fuzz_evaluation:evaluation)
 side_by_side=0
 [ "$(nproc)" -ge $(( ${#targets[@]} * JOBS )) ] && side_by_side=1
 status=0

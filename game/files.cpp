@@ -96,16 +96,15 @@ FileFailure Problem(FileProblem problem, int err = 0) {
 }
 
 // Appends what can be read from fd to bytes until the end of the file, or
-// until the bytes pass the cap. An empty pipe is waited on (the caller knows
+// until the bytes pass maxBytes. An empty pipe is waited on (the caller knows
 // it has a writer). Returns the failure, if any.
-FileFailure ReadAll(int fd, bool pipe, std::string& bytes) {
+FileFailure ReadAll(int fd, bool pipe, long long maxBytes, std::string& bytes) {
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got > 0) {
       bytes.append(buffer, static_cast<size_t>(got));
-      if (static_cast<long long>(bytes.size()) > kMaxFileBytes)
-        return Problem(FileProblem::TooLarge);
+      if (static_cast<long long>(bytes.size()) > maxBytes) return Problem(FileProblem::TooLarge);
       continue;
     }
     if (got == 0) return {};
@@ -248,7 +247,7 @@ FileFailure WriteInPlace(const std::string& target, const std::string& bytes) {
 
 }  // namespace
 
-FileRead ReadFileBounded(const std::string& path, bool allowPipes) {
+FileRead ReadFileBounded(const std::string& path, bool allowPipes, long long maxBytes) {
   FileRead result;
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
   Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
@@ -272,7 +271,7 @@ FileRead ReadFileBounded(const std::string& path, bool allowPipes) {
     result.failure = Problem(FileProblem::NotRegular);
     return result;
   }
-  if (!pipe && info.st_size > kMaxFileBytes) {
+  if (!pipe && info.st_size > maxBytes) {
     result.failure = Problem(FileProblem::TooLarge);
     return result;
   }
@@ -290,7 +289,7 @@ FileRead ReadFileBounded(const std::string& path, bool allowPipes) {
     }
     if (got > 0) result.bytes.push_back(first);
   }
-  result.failure = ReadAll(file.fd, pipe, result.bytes);
+  result.failure = ReadAll(file.fd, pipe, maxBytes, result.bytes);
   if (!result.ok()) result.bytes.clear();
   return result;
 }

@@ -18,9 +18,10 @@ enum class FileProblem {
   NotFound,      // no such file or folder
   NoPermission,  // access denied, or a read-only file system
   NoSpace,       // the disk or the user's quota is full
-  TooLarge,      // above kMaxFileBytes, or the file-size limit of the process
-  NotRegular,    // a folder, a device, a socket, or a pipe where none is allowed
-  NoWriter,      // a named pipe that no program writes to
+  TooLarge,    // above the reader's limit (kMaxFileBytes by default), or the file-size limit of the
+               // process
+  NotRegular,  // a folder, a device, a socket, or a pipe where none is allowed
+  NoWriter,    // a named pipe that no program writes to
   Other,
 };
 
@@ -50,11 +51,12 @@ struct FileRead {
 };
 
 // Reads the file at path whole without ever blocking on it and without
-// holding more than kMaxFileBytes of it: a regular file, or, when
+// holding more than maxBytes of it (a larger file is TooLarge): a regular file, or, when
 // allowPipes, a pipe or named pipe that has a writer (read until the writer
 // closes it; "/dev/stdin" or "<(...)" on a command line). Devices, sockets,
 // folders and pipes with no writer are refused.
-FileRead ReadFileBounded(const std::string& path, bool allowPipes);
+FileRead ReadFileBounded(const std::string& path, bool allowPipes,
+                         long long maxBytes = kMaxFileBytes);
 
 // What a write does with a target that exists and is neither a regular file
 // nor a folder.

@@ -102,7 +102,8 @@ dpkg -L ranvel >"$work/files"
 for f in /usr/bin/ranvel /usr/bin/Sok.wav /usr/bin/ranvel-cli /usr/share/applications/org.ranvel.Ranvel.desktop \
          /usr/share/metainfo/org.ranvel.Ranvel.metainfo.xml \
          /usr/share/icons/hicolor/48x48/apps/org.ranvel.Ranvel.png \
-         /usr/share/doc/ranvel/copyright /usr/share/man/man1/ranvel-cli.1.gz; do
+         /usr/share/doc/ranvel/copyright /usr/share/man/man1/ranvel-cli.1.gz \
+         /usr/share/ranvel/evaluation.bin; do
   grep -qx "$f" "$work/files" || { echo "the package lacks $f" >&2; exit 1; }
   [ -f "$f" ] || { echo "$f was not installed" >&2; exit 1; }
 done

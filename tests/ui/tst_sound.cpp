@@ -89,8 +89,9 @@ class TestSound : public QObject {
     QVERIFY(form.clickPlayer()->isValid());
   }
 
-  // What comes out of the sink: the click while "sound" is checked,
-  // nothing while it isn't, and the player bar's file either way.
+  // What comes out of the sink: the click while "sound" is checked, nothing
+  // while it isn't. (The player bar plays whatever "sound" says: see
+  // playerBarFirstPlayIsHeard.)
   void soundOnTheSink_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("soundChecked");
@@ -98,7 +99,6 @@ class TestSound : public QObject {
     QTest::newRow("click with sound on") << "click" << true << true;
     QTest::newRow("click with sound off") << "click" << false << false;
     QTest::newRow("two clicks, the second restarts") << "click twice" << true << true;
-    QTest::newRow("player bar with sound off") << "play" << false << true;
   }
   void soundOnTheSink() {
     QFETCH(QString, action);
@@ -108,14 +108,7 @@ class TestSound : public QObject {
     form.show();
     QTRY_VERIFY_WITH_TIMEOUT(form.findChild<TMediaPlayer*>()->isOpen(), 10000);
     form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(soundChecked);
-    auto* play = form.findChild<QToolButton*>(QStringLiteral("btPlay"));
-    auto* bar = form.findChild<TMediaPlayer*>(QStringLiteral("MediaPlayer1"));
     const double peak = RecordWhile([&] {
-      if (action == QLatin1String("play")) {
-        play->click();
-        QTRY_COMPARE_WITH_TIMEOUT(bar->player()->mediaStatus(), QMediaPlayer::EndOfMedia, 5000);
-        return;
-      }
       form.PlayClick();
       if (action == QLatin1String("click twice")) {
         QTest::qWait(50);
@@ -130,7 +123,8 @@ class TestSound : public QObject {
   }
 
   // The player bar's first Play, long after start-up (as a pupil finds the
-  // bar), is heard; its buttons' tooltips are Japanese. A first Play that
+  // bar), is heard, with "sound" unchecked, which silences only the clicks;
+  // its buttons' tooltips are Japanese. A first Play that
   // is silent on every try fails. A silent try followed by a heard one is
   // reported as a warning: on a busy machine the first Play has now and
   // then been silent although the player reached the end of the sound, a
@@ -143,6 +137,7 @@ class TestSound : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(&form));
       auto* bar = form.findChild<TMediaPlayer*>(QStringLiteral("MediaPlayer1"));
       QTRY_VERIFY_WITH_TIMEOUT(bar->isOpen(), 10000);
+      form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(false);
       QTest::qWait(7000);  // Play about 7 s after start-up
       const qint64 from = rec_.Mark();
       form.findChild<QToolButton*>(QStringLiteral("btPlay"))->click();

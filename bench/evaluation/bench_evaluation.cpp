@@ -1,0 +1,90 @@
+// The trained evaluation (resources/evaluation.bin, or the file named by
+// RANVEL_EVALUATION): the time of one estimate, and its accuracy on the
+// held-out set, positions with 20 to 24 empty squares from games of a seed
+// that training never uses, labelled by the exact solver (its mean absolute
+// error in discs, and the mean and largest error).
+//   RANVEL_HELDOUT=<file> bench_evaluation
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/patterneval.h"
+#include "game/evaluationfile.h"
+#include "game/files.h"
+#include "train/pipeline.h"
+
+namespace {
+
+const PatternEvaluation& Loaded() {
+  static const std::unique_ptr<PatternEvaluation> evaluation = [] {
+    const char* named = std::getenv("RANVEL_EVALUATION");
+    std::string error;
+    auto e =
+        LoadEvaluationFile(named ? named : RANVEL_SOURCE_DIR "/resources/evaluation.bin", error);
+    if (!e) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+    return e;
+  }();
+  return *evaluation;
+}
+
+// The held-out positions, from the file RANVEL_HELDOUT names (written by
+// ranvel-train --heldout; scripts/train.sh tells how).
+const std::vector<train::Sample>& HeldOutSet() {
+  static const std::vector<train::Sample> set = [] {
+    const char* path = std::getenv("RANVEL_HELDOUT");
+    std::vector<train::Sample> samples;
+    const FileRead file = ReadFileBounded(path ? path : "heldout.txt", false);
+    if (!file.ok() || !train::ParseSamples(file.bytes, samples) || samples.empty()) {
+      std::fprintf(stderr,
+                   "no held-out set: set RANVEL_HELDOUT to ranvel-train --heldout's file\n");
+      std::exit(1);
+    }
+    return samples;
+  }();
+  return set;
+}
+
+void BM_Estimate(benchmark::State& state) {
+  const PatternEvaluation& e = Loaded();
+  // Positions from every stage.
+  const std::vector<BitBoard> boards = train::PlayGames(7, 200, nullptr);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const BitBoard& b = boards[i];
+    benchmark::DoNotOptimize(e.Estimate(b.mover, b.opponent));
+    if (++i == boards.size()) i = 0;
+  }
+}
+BENCHMARK(BM_Estimate);
+
+void BM_HeldOutError(benchmark::State& state) {
+  const PatternEvaluation& e = Loaded();
+  const auto& set = HeldOutSet();
+  double absolute = 0, signed_ = 0, largest = 0;
+  for (auto _ : state) {
+    absolute = signed_ = largest = 0;
+    for (const auto& s : set) {
+      const double error =
+          double(e.Estimate(s.board.mover, s.board.opponent) - s.label) / kEstimateUnit;
+      absolute += std::abs(error);
+      signed_ += error;
+      largest = std::max(largest, std::abs(error));
+    }
+  }
+  state.counters["positions"] = double(set.size());
+  state.counters["mae_discs"] = absolute / double(set.size());
+  state.counters["bias_discs"] = signed_ / double(set.size());
+  state.counters["max_discs"] = largest;
+}
+BENCHMARK(BM_HeldOutError)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

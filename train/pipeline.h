@@ -1,0 +1,68 @@
+// The pipeline that makes the trained evaluation's weights from nothing:
+// positions from played games, labels from the exact solver near the end and
+// from shallow searches over the later stages further back, and a fit of
+// each stage's weights by least squares. Everything depends only on the
+// seed and the size, never on the threads' timing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/bitboard.h"
+#include "analysis/patterneval.h"
+
+namespace train {
+
+// How much work a run does.
+struct Size {
+  const char* name;
+  int games;          // games of the levels and of random play
+  int selfPlayGames;  // games of the first round's evaluation against itself
+  int exactEmpties;   // positions with at most this many empty squares get exact labels
+  int searchDepth;    // plies of the labelling search further back (at least kStageWidth)
+  int iterations;     // conjugate-gradient iterations per stage
+};
+// "tiny", "default" or "large"; null for another name.
+const Size* SizeNamed(const std::string& name);
+
+// A position with the side to move and its label: the mover's final disc
+// difference in 1/kEstimateUnit discs.
+struct Sample {
+  BitBoard board;
+  int label = 0;
+  bool exact = false;
+};
+
+// The positions of `games` games from seed: each side is one of the four
+// levels or random play, after a few random opening moves; every position
+// where the mover has a legal move and 1..60 squares are empty. With
+// engine, both sides instead play engine's choice of a two-ply search, a
+// random move now and then.
+std::vector<BitBoard> PlayGames(std::uint64_t seed, int games, const Evaluator* engine);
+
+// The mover's final disc difference under perfect play (exact) for every
+// board, on `threads` threads.
+std::vector<int> SolveExactly(const std::vector<BitBoard>& boards, int threads);
+
+// The value of a depth-ply alpha-beta search whose leaves are estimated by
+// evaluation (a pass is not a ply; finished games score exactly), in
+// 1/kEstimateUnit discs.
+int SearchValue(const BitBoard& b, int depth, const Evaluator& evaluation);
+
+// Trains every stage from the end: labels (exact or searched) and a fit,
+// logging to stderr as it goes. Returns the weights of every stage.
+std::vector<std::int16_t> Train(const Size& size, std::uint64_t seed, int threads);
+
+// Positions with 20..24 empty squares, from games of seed, with exact
+// labels: the held-out set (its seed is never used in training).
+std::vector<Sample> HeldOut(std::uint64_t seed, int count, int threads);
+inline constexpr std::uint64_t kHeldOutSeed = 0x5EED0F4E1D0u;
+
+// Samples as text, one a line: the mover's and the opponent's discs in
+// hexadecimal and the label in whole discs; and back (false when a line is
+// not such a line).
+std::string SamplesText(const std::vector<Sample>& samples);
+bool ParseSamples(const std::string& text, std::vector<Sample>& samples);
+
+}  // namespace train
