@@ -1,15 +1,13 @@
 #include "cli/evaluation.h"
 
-#include "analysis/bitboard.h"
+#include <string>
 
-// Stand-in until the trained evaluation lands.
+#include "cli/errors.h"
+#include "game/evaluationfile.h"
+
 const Evaluator& TrainedEvaluation() {
-  struct Simple : Evaluator {
-    int Estimate(std::uint64_t m, std::uint64_t o) const override {
-      return (PopCount(m) - PopCount(o)) * kEstimateUnit +
-             (PopCount(LegalMoves(m, o)) - PopCount(LegalMoves(o, m))) * 8;
-    }
-  };
-  static const Simple simple;
-  return simple;
+  std::string error;
+  const PatternEvaluation* evaluation = ShippedEvaluation(&error);
+  if (!evaluation) FailInput("the trained evaluation cannot be read: " + error);
+  return *evaluation;
 }

@@ -58,6 +58,7 @@ class TestEndgameCli : public QObject {
   void outputThroughLink();
   void badInput_data();
   void badInput();
+  void damagedEvaluation();
 
  private:
   QTemporaryDir dir_;
@@ -497,6 +498,39 @@ void TestEndgameCli::badInput() {
   QCOMPARE(r.status, status);
   QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.data());
   QVERIFY(r.out.isEmpty());
+}
+
+// A copy of the program beside a missing, truncated or foreign weight file:
+// the commands that need the trained evaluation fail with a message naming
+// it and status 1; a small endgame solved exactly does not need it.
+void TestEndgameCli::damagedEvaluation() {
+  QFile shipped(QFileInfo(QStringLiteral(RANVEL_CLI)).dir().filePath("evaluation.bin"));
+  QVERIFY(shipped.open(QIODevice::ReadOnly));
+  const QByteArray bytes = shipped.readAll();
+  const QString bin = dir_.filePath("prefix/bin");
+  QVERIFY(QDir().mkpath(bin));
+  const QString program = bin + "/ranvel-cli";
+  QVERIFY(QFile::copy(QStringLiteral(RANVEL_CLI), program));
+  for (const QByteArray& file : {QByteArray(), bytes.left(1000), QByteArray(bytes.size(), 'x')}) {
+    QFile::remove(bin + "/evaluation.bin");
+    if (!file.isEmpty()) QVERIFY(!WriteFile(bin + "/evaluation.bin", file).isEmpty());
+    for (const QStringList& args :
+         {QStringList{"solve", "f5", "--depth", "3"}, QStringList{"review", "f5d6", "--json"}}) {
+      QProcess p;
+      p.start(program, args);
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p.exitCode(), 1);
+      QVERIFY2(p.readAllStandardError().contains(
+                   "the trained evaluation cannot be read: " + bin.toUtf8() + "/evaluation.bin"),
+               qPrintable(args.join(' ')));
+      QVERIFY(p.readAllStandardOutput().isEmpty());
+    }
+    QProcess small;
+    small.start(program, {"solve", QString(kLostGame).left(104)});
+    QVERIFY(small.waitForFinished(60000));
+    QCOMPARE(small.exitCode(), 0);
+  }
 }
 
 QTEST_GUILESS_MAIN(TestEndgameCli)
