@@ -16,5 +16,5 @@ if ! cmp -s web/tests/package-lock.json "$DRIVER/package-lock.json" || [ ! -d "$
   cp web/tests/package.json web/tests/package-lock.json "$DRIVER/"
   (cd "$DRIVER" && npm ci --no-audit --no-fund --loglevel=error)
 fi
-cp web/tests/play.test.mjs "$DRIVER/"
+cp web/tests/play.test.mjs web/tests/measure.mjs "$DRIVER/"
 node "$DRIVER/play.test.mjs" "$OUT/site" "$BUILD_DIR/cli/ranvel-cli" ${WEB_SCREENSHOTS:+"$WEB_SCREENSHOTS"}

@@ -567,10 +567,9 @@ document.addEventListener('keydown', (e) => {
 // --- the stage: the main window and the open windows beside it, scaled ---
 
 // Lays the open windows out beside the main window (to the right on a wide
-// screen, below on a tall one) and scales the whole to the browser window,
-// by a factor that makes a layout pixel a whole number of screen pixels
-// where it can. The board's canvas gets as many pixels as the screen gives
-// it, so its pictures stay sharp.
+// screen, below on a tall one) and scales the whole to the browser window.
+// The board's canvas gets as many pixels as the screen gives it, so its
+// pictures stay sharp.
 function layOut() {
   const windows = [form1, help.frame, editor.frame].filter((w) => !w.hidden);
   const sizes = windows.map((w) => [w.offsetWidth || parseInt(w.style.width, 10),
@@ -588,8 +587,11 @@ function layOut() {
   const stageWidth = wide ? at : across, stageHeight = wide ? across : at;
   const dpr = window.devicePixelRatio || 1;
   const fit = Math.min(innerWidth / stageWidth, innerHeight / stageHeight);
+  // A whole number of screen pixels a layout pixel when that loses little
+  // of the room; otherwise the room filled, the pictures drawn afresh at
+  // the size they get.
   const whole = Math.floor(fit * dpr) / dpr;
-  scale = whole >= 1 / dpr && fit * dpr >= 1 ? whole : fit;
+  scale = whole > 0 && whole >= 0.85 * fit ? whole : fit;
   stage.style.width = `${stageWidth}px`;
   stage.style.height = `${stageHeight}px`;
   stage.style.transform = `scale(${scale})`;
@@ -628,6 +630,7 @@ async function main() {
   ComboBox1.dataset.level = '0';
   setUpSound();
   await game.whenIdle(() => game.call('ranvel_init'));
+  window.ranvel.readyAt = performance.now();
   form1.dataset.ready = '1';
 }
 
