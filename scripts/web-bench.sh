@@ -26,6 +26,6 @@ echo "== decision time per level, ns (opening, middle game), hints on"
 LEVEL_SOURCES=(bench/web/levels.cpp rules/board.cpp rules/moves.cpp rules/history.cpp
                ai/choose.cpp ai/random.cpp ai/weights.cpp)
 g++ -std=c++20 -O2 -I. "${LEVEL_SOURCES[@]}" -o "$OUT/levels-native"
-em++ -std=c++20 -O2 -I. "${LEVEL_SOURCES[@]}" -sENVIRONMENT=node -o "$OUT/levels-wasm.js"
+em++ -std=c++20 -O2 -I. "${LEVEL_SOURCES[@]}" -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -o "$OUT/levels-wasm.js"
 echo "native:"; "$OUT/levels-native"
 echo "WebAssembly (Node.js):"; node "$OUT/levels-wasm.js"

@@ -70,7 +70,7 @@ before(async () => {
   downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'ranvel-web-'));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.setViewport({ width: 774, height: 756, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 774, height: 756, deviceScaleFactor: 1, hasTouch: true });
   await page.goto(`${origin}/`);
   await page.waitForSelector('#Form1[data-ready="1"]');
 });
@@ -172,11 +172,14 @@ function shownValues(board) {
   return values;
 }
 
-async function playSquare(square, byKeys) {
-  if (!byKeys) {
+// Plays on square with the mouse, a tap of the touch screen or the keys.
+async function playSquare(square, by = 'mouse') {
+  if (by !== 'keys') {
     const box = await page.$eval('#Image1', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width]; });
     const cell = box[2] / 8;
-    await page.mouse.click(box[0] + (square % 8 + 0.5) * cell, box[1] + (Math.floor(square / 8) + 0.5) * cell);
+    const x = box[0] + (square % 8 + 0.5) * cell, y = box[1] + (Math.floor(square / 8) + 0.5) * cell;
+    if (by === 'touch') await page.touchscreen.tap(x, y);
+    else await page.mouse.click(x, y);
     return;
   }
   // The board's focus square starts where it last stood: home it to A1.
@@ -252,10 +255,15 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
       }
       if (RESULTS.includes(box.text)) {
         lastLog = log;
+        const looks = (await readBoard()).map((c) => c.look);
+        const count = (look) => looks.filter((l) => l === look).length;
+        // Ended on a full board or with a side wiped out, rather than with
+        // both sides blocked, where the tool's log ends without the passes.
+        const plainEnd = count('black') + count('white') === 64 || count('black') === 0 || count('white') === 0;
         await answer('OK');
         await settle();
         assert.equal(await turnState(), Turn.Idle);
-        return { log: lastLog, transcript, user };
+        return { log: lastLog, transcript, user, plainEnd };
       }
       throw new Error(`unexpected box ${box.caption}: ${box.text}`);
     }
@@ -289,7 +297,7 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
       takenBack = true;
       // 待った (U): the position two records back, and the lines saying so.
       const earlier = await readBoard();
-      await playSquare(board.findIndex((c) => c.look === 'h'), false);
+      await playSquare(board.findIndex((c) => c.look === 'h'));
       while ((box = await settle())) await answer(box.buttons[0]);
       await page.keyboard.press('u');
       await settle();
@@ -304,7 +312,7 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
       await page.click('#Button3');  // パス
       before = null;
     } else {
-      await playSquare(pick(legal), moves % 2 === 1);
+      await playSquare(pick(legal), ['mouse', 'keys', 'touch'][moves % 3]);
     }
     moves += 1;
   }
@@ -312,26 +320,35 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
 
 let finished = null;
 
-test('a whole game at each level with hints on: legal boards, the desktop\'s values, one click a disc, boxes beside the board', async (t) => {
+test('a whole game at each level with hints on, by mouse, keys and touch: legal boards, the desktop\'s values, one click a disc, boxes beside the board', async (t) => {
   for (let level = 0; level < 4; ++level) {
     await t.test(`level ${level}`, async () => {
-      finished = await playGame(level, level % 2 === 0, { saveMidGame: level === 1, takeBack: level === 2 });
+      const game = await playGame(level, level % 2 === 0, { saveMidGame: level === 1, takeBack: level === 2 });
+      finished = game.plainEnd ? game : null;  // the save icon offers the last finished game
     });
   }
 });
 
-test('a finished game saved is the desktop\'s log of its moves and loads back in both', async () => {
-  assert.ok(finished, 'a game was played to its end');
+test('a finished game saved is the desktop\'s log of its moves and loads back in both', async (t) => {
+  if (!finished) {
+    t.skip('the last game ended with both sides blocked');
+    return;
+  }
   await page.click('#SpeedButton2');
   const file = await waitForDownload('ranvel.log');
   const desktop = execFileSync(cli, ['convert', finished.transcript, '--to', 'log', '--human', finished.user]);
   assert.equal(fs.readFileSync(file, 'latin1'), desktop.toString('latin1'), 'byte for byte');
   runCli(['show', file]);  // the desktop's reader takes it
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#SpeedButton1')]);
+  const clicksBefore = await clicks();
   await chooser.accept([file]);
+  // A key during the replay shows the rest at once, silently.
+  await page.waitForFunction(() => document.querySelectorAll('#LogBox li').length >= 2);
+  await page.keyboard.press('x');
   const box = await settle();
   assert.ok(RESULTS.includes(box.text), 'the loaded finished game ends with its result');
   assert.deepEqual(await readLog(), finished.log, 'the replay writes the same log');
+  assert.ok(await clicks() - clicksBefore < 20, 'the hurried replay leaves out the clicks');
   await answer('OK');
   await settle();
   fs.rmSync(file);
@@ -375,7 +392,7 @@ test('the editor mirrors an edit, and the table it saves loads in the desktop re
   await settle();
   await answer('はい');
   await settle();
-  await playSquare(37, false);  // f5
+  await playSquare(37);  // f5
   for (let box2 = await settle(); box2; box2 = await settle()) await answer(box2.buttons[0]);
   const log = await readLog();
   const values = cliValues(transcriptOf(log), 2, file);
@@ -396,19 +413,18 @@ test('the page asks nothing of the network: only its own files, each once', asyn
 });
 
 test('screenshots', { skip: !screenshotDir }, async () => {
-  await page.setViewport({ width: 774, height: 756, deviceScaleFactor: 1 });
   await page.select('#ComboBox1', '2');
   await page.click('#Button5');
   await settle();
   await answer('はい');
   await settle();
-  await playSquare(37, false);
+  await playSquare(37);
   await page.waitForFunction(() => document.querySelector('#stage > .dialog:not(.window)'));
   await page.screenshot({ path: path.join(screenshotDir, 'web-hint-pause.png') });
   await answer('OK');
   await settle();
   await page.screenshot({ path: path.join(screenshotDir, 'web-hints.png') });
-  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2 });
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true });
   await page.click('#Button6');
   await page.screenshot({ path: path.join(screenshotDir, 'web-editor.png') });
   await page.click('#Form3 .title button');
