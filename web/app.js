@@ -26,7 +26,7 @@ const Colour = { Empty: 0, White: 1, Black: 2 };
 const CELL = 25;
 const KEEP_AWAY = 8;  // layout pixels between the windows of the page
 
-const stats = { clicks: 0, frames: 0 };  // what the page has scheduled, for whoever asks
+const stats = { clicks: 0 };  // the clicks the page has scheduled, for whoever asks
 let mod = null;
 let busy = false;
 let hurry = false;
@@ -378,7 +378,6 @@ const view = {
     board.circle[s] = false;
     drawPicture(s, piece);
     updateCell(s);
-    stats.frames += 1;
   },
   hintNumber(s, text) {
     board.number[s] = text;
@@ -442,16 +441,23 @@ const view = {
       const input = document.createElement('input');
       input.type = 'file';
       input.accept = accept;
-      input.addEventListener('cancel', () => resolve(false));
+      let done = false;
+      const finish = (picked) => {
+        if (done) return;
+        done = true;
+        resolve(picked);
+      };
+      input.addEventListener('cancel', () => finish(false));
       input.addEventListener('change', async () => {
         const file = input.files[0];
-        if (!file) {
-          resolve(false);
-          return;
-        }
-        mod.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-        resolve(true);
+        if (file) mod.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+        finish(Boolean(file));
       });
+      // Browsers without the cancel event: the page gets the focus back
+      // when the picker closes, and a file chosen arrives soon after.
+      window.addEventListener('focus', () => setTimeout(() => {
+        if (!input.files.length) finish(false);
+      }, 1000), { once: true });
       input.click();
     });
   },
@@ -635,6 +641,6 @@ async function main() {
 }
 
 // What the page has done, for whoever drives it: whether the game is idle,
-// the clicks and pictures it has scheduled.
+// and the clicks it has scheduled.
 window.ranvel = { stats, idle: () => !busy && !boxes.isOpen && mod !== null };
 main();

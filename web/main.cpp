@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
+#include <algorithm>
 #include <string>
 
 #include "ai/choose.h"
@@ -218,8 +218,8 @@ void DownloadIfWritten(const char* path, const char* name) {
 }
 
 PageView view;
-StdRandom random;
-Game game(view, random);
+StdRandom randomSource;
+Game game(view, randomSource);
 int tableBuffer[64];
 
 }  // namespace

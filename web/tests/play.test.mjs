@@ -223,6 +223,15 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
   assert.equal(box.overlaps, false, 'the first-move box covers no square');
   await answer(userFirst ? 'はい' : 'いいえ');
   const user = userFirst ? 'black' : 'white';
+  if (userFirst && level === 0) {
+    // "パス" while a move exists is refused, in a box beside the board.
+    await settle();
+    await page.click('#Button3');
+    box = await settle();
+    assert.equal(box.text, 'まだ手はあります！');
+    assert.equal(box.overlaps, false);
+    await answer('OK');
+  }
   let moves = 0;
   let takenBack = false;
   let lastLog = null;
@@ -400,6 +409,20 @@ test('the editor mirrors an edit, and the table it saves loads in the desktop re
   await page.click('#Button4');  // リセット
   await settle();
   fs.rmSync(file);
+});
+
+test('the help, and the animation panel turning its disc three times at the slider\'s interval', async () => {
+  await page.keyboard.press('F1');
+  await page.waitForSelector('#Form2:not([hidden])');
+  assert.match(await page.$eval('#Memo1', (m) => m.value), /^　　　　Ranvel　〜 コンピュータと対戦するリバーシ 〜\n/);
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#Form2[hidden]');
+  await page.$eval('#TrackBar1', (t) => { t.value = '50'; t.dispatchEvent(new Event('input')); });
+  const started = Date.now();
+  await page.click('#StartB');
+  await settle();
+  assert.ok(Date.now() - started >= 9 * 50, 'nine frames at 50 ms');
+  assert.equal(await page.$eval('#Image4 img', (i) => i.src), await page.$eval('#black img', (i) => i.src));
 });
 
 test('the page asks nothing of the network: only its own files, each once', async () => {
