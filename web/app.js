@@ -177,6 +177,9 @@ Object.assign(TrackBar1, { type: 'range', min: '50', max: '500', step: '1', valu
 TrackBar1.setAttribute('aria-label', '間隔');
 el('div', { id: 'Label10', cls: 'label', geom: [40, 96, 77, 12], text: ' 50    500ms', style: { fontWeight: 'bold' } }, GroupBox1);
 
+// The tab order of the window: the player bar comes last.
+form1.appendChild(MediaPlayer1);
+
 const boxes = new MessageBoxes(stage, () => [4, 252, 379]);
 const help = new HelpWindow(stage, layOut);
 const game = {
@@ -250,11 +253,27 @@ function drawNumber(s, text) {
     const w = context.measureText(text).width / k;
     context.fillText(text, (x0 + 11 - Math.floor(w / 2)) * k, (y0 + 6) * k);
   } else {
-    // Longer values in smaller type, kept inside the square.
-    while (px > 7 && context.measureText(text).width / k > CELL - 2) {
-      px -= 1;
-      context.font = `bold ${px * k}px "DejaVu Sans", Arial, sans-serif`;
+    // Longer values would cover the neighbouring squares: smaller type,
+    // counted in 万, 億 or 兆 if need be, centred and kept inside the square.
+    const value = BigInt(text);
+    const size = value < 0n ? -value : value;
+    const candidates = [text];
+    for (const [unit, name] of [[10n ** 4n, '万'], [10n ** 8n, '億'], [10n ** 12n, '兆']]) {
+      if (size >= unit) candidates.push(`${value / unit}${name}`);
     }
+    let fitted = null;
+    for (const candidate of candidates) {
+      for (px = 13; px >= 7 && !fitted; --px) {
+        context.font = `bold ${px * k}px "DejaVu Sans", Arial, sans-serif`;
+        if (context.measureText(candidate).width / k <= CELL - 2) fitted = candidate;
+      }
+      if (fitted) break;
+    }
+    if (!fitted) {
+      fitted = candidates.at(-1);
+      context.font = `bold ${7 * k}px "DejaVu Sans", Arial, sans-serif`;
+    }
+    text = fitted;
     context.beginPath();
     context.rect((x0 + 1) * k, (y0 + 1) * k, (CELL - 2) * k, (CELL - 2) * k);
     context.clip();

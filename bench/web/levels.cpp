@@ -4,7 +4,6 @@
 // WebAssembly (em++, under Node.js): scripts/web-bench.sh compares the two.
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include "ai/choose.h"
@@ -20,18 +19,6 @@ class Sink final : public HintSink {
   void DrawHintNumber(int square, long long value) override { shown[square] = value; }
   volatile long long shown[64] = {};
 };
-
-std::vector<Position> Midgame() {
-  std::vector<Position> out;
-  std::mt19937 rng(20240602);
-  while (out.size() < 64) {
-    const Position p = RandomPlay(rng, 20 + int(out.size() % 21));
-    bool hasMove = false;
-    for (int s = 0; s < 64; ++s) hasMove = hasMove || IsLegalMove(p.board, p.colour, s);
-    if (hasMove) out.push_back(p);
-  }
-  return out;
-}
 
 // Nanoseconds per decision over positions, the best of five rounds.
 double Time(const std::vector<Position>& positions, int level, const int weights[64]) {
@@ -61,7 +48,7 @@ int main() {
   SetOpeningBoard(opening.board);
   opening.colour = Black;
   const std::vector<Position> start{opening};
-  const std::vector<Position> middle = Midgame();
+  const std::vector<Position> middle = MidgamePositions();
   for (int level = 0; level < LevelCount; ++level)
     std::printf("%d %.1f %.1f\n", level, Time(start, level, weights), Time(middle, level, weights));
 }
