@@ -5,7 +5,9 @@
 
 StdRandom::StdRandom() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
 
-int StdRandom::Next() { return std::rand(); }
+// The C library's rand() may give up to 2^31 - 1 (glibc does): kept to the
+// 15 bits that every source here promises.
+int StdRandom::Next() { return std::rand() % 32768; }
 
 std::uint64_t Mix64(std::uint64_t z) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
