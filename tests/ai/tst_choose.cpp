@@ -7,6 +7,7 @@
 #include <random>
 
 #include "ai/choose.h"
+#include "ai/random.h"
 #include "ai/weights.h"
 #include "rules/board.h"
 #include "rules/moves.h"
@@ -137,6 +138,7 @@ class TestChoose : public QObject {
   void squareCategories();
   void valuesAgreeWithChoice_data();
   void valuesAgreeWithChoice();
+  void sourcesStayInRange();
 };
 
 // Black to move in the opening: 19, 26, 37 and 44 each flip one disc and tie
@@ -451,4 +453,17 @@ void TestChoose::valuesAgreeWithChoice() {
 }
 
 QTEST_APPLESS_MAIN(TestChoose)
+// Every source keeps to the 15 bits the levels are written for, the game's
+// own (the C library's rand(), which may give more) included.
+void TestChoose::sourcesStayInRange() {
+  StdRandom game;
+  SeededRandom seeded(42);
+  for (RandomSource* source :
+       {static_cast<RandomSource*>(&game), static_cast<RandomSource*>(&seeded)})
+    for (int i = 0; i < 10000; ++i) {
+      const int r = source->Next();
+      QVERIFY2(r >= 0 && r <= 32767, qPrintable(QString::number(r)));
+    }
+}
+
 #include "tst_choose.moc"
