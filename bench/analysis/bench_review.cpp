@@ -52,7 +52,7 @@ void BM_ReviewGame(benchmark::State& state) {
     state.counters["turns"] = double(review->turns.size());
   }
 }
-BENCHMARK(BM_ReviewGame)->DenseRange(6, 10, 2)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ReviewGame)->DenseRange(6, 10)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
