@@ -12,14 +12,16 @@ constexpr int kTableEmpties = 6;
 // With this many empty squares or more, moves are ordered first by a search
 // one move deep of Estimate below: there a better order saves far more
 // positions than the estimate costs.
-constexpr int kEstimateEmpties = EndgameSolver::kEvaluatorEmpties;
+constexpr int kEstimateEmpties = 12;
 
-// Given an evaluator, the moves there are ordered instead by a search of the
-// position after each move with the evaluator, deeper with more empty
-// squares, whose value in discs weighs this much against the rest of the
-// ordering.
-constexpr int kEvaluatedWeight = 16;
-constexpr int EvaluatedDepth(int empties) { return empties < 16 ? 0 : empties < 20 ? 1 : 2; }
+// Given an evaluator, with this many empty squares or more the moves are
+// ordered also by a search of the position after each move with the
+// evaluator, deeper with more empty squares, whose value in discs weighs
+// this much against the rest of the ordering (weights found by counting the
+// positions searched on published endgames, as above).
+constexpr int kEvaluatedEmpties = 16;
+constexpr int kEvaluatedWeight = 4;
+constexpr int EvaluatedDepth(int empties) { return empties < 20 ? 0 : 1; }
 
 // Stable discs are counted only where a result this high is needed: below
 // it they rarely decide anything and cost time.
@@ -189,10 +191,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     return j;
   }
   portable::MoveItem list[kMaxMoves];
-  // The root's moves by the evaluator where there is one (without, by the
-  // cheap keys alone: each root move gets a search of its own anyway).
-  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list,
-                                       evaluator_ ? EmptyCount(b) : 0, evaluator_);
+  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list);
   auto child = [&](int i) { return Play(b, list[i].square, list[i].flips); };
   int alpha = -65;
   if (allValues) {

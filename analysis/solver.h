@@ -37,15 +37,12 @@ class EndgameSolver {
 
   // tableBits: the transposition table has 2^tableBits entries of 32 bytes
   // (default 2^20, 32 MiB). evaluator (may be null; it must outlive the
-  // solver's searches) orders the moves with many empty squares by shallow
-  // searches with it; the results stay exact either way, only the positions
+  // solver's searches) helps order the moves with many empty squares by
+  // shallow searches with it; the results stay exact either way, only the positions
   // searched differ.
   explicit EndgameSolver(int tableBits = 20, Instructions instructions = Instructions::Best,
                          const Evaluator* evaluator = nullptr);
   void SetEvaluator(const Evaluator* evaluator) { evaluator_ = evaluator; }
-  // The evaluator is asked only in positions with at least this many empty
-  // squares: a search of fewer needs none.
-  static constexpr int kEvaluatorEmpties = 12;
 
   // The exact result of the position for the mover, and the set of best
   // moves. allValues: also every legal move's exact result (slower: a move

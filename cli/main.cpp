@@ -128,7 +128,8 @@ const std::map<std::string, CommandInfo>& Commands() {
         1}},
       {"review",
        {"usage: ranvel-cli review GAME -o REPORT.html|--json [--exact N]\n"
-        "                         [--weights FILE.tbl] [--human black|white] [--level LEVEL]\n",
+        "                         [--weights FILE.tbl] [--human black|white]\n"
+        "                         [--level LEVEL]\n",
         "Writes a self-contained HTML report of the game for the pupil who played it\n"
         "(in Japanese; no scripts, nothing loaded from the network; prints on A4). It\n"
         "opens with the pupil's colour, the computer's level and the pupil's three\n"

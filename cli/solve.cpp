@@ -183,9 +183,9 @@ Solution Solve(const SolveRequest& q) {
     for (int s = 0; s < 64; ++s) r.j.value[s] = Discs(m.value[s]);
     r.j.nodes = m.nodes;
   } else {
-    const Evaluator* evaluator =
-        r.empties >= EndgameSolver::kEvaluatorEmpties ? &TrainedEvaluation() : nullptr;
-    EndgameSolver solver(20, EndgameSolver::Instructions::Best, evaluator);
+    // An exact solution needs no evaluation: the solver's own move ordering
+    // serves it (docs/performance.md compares the two).
+    EndgameSolver solver;
     r.j = solver.Judge(b, !q.bestOnly, ProgressLine::Update, &progress);
   }
   progress.Stop();

@@ -1,15 +1,21 @@
 // Speed of the exact endgame judge on the published FFO endgame test
-// positions #40 to #44 (20 to 23 empty squares), and the bitboards' perft 10
-// against the rules' own, which must agree. Every solve is checked against
+// positions #40 to #44 (20 to 23 empty squares), without and with the trained
+// evaluation ordering its moves (resources/evaluation.bin, or the file named
+// by RANVEL_EVALUATION), and the bitboards' perft 10 against the rules' own,
+// which must agree. Every solve is checked against
 // the published result and best moves; the program exits with status 1 when
 // any of them differs (CTest runs the FFO solves as the test ffo_published).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "analysis/solver.h"
+#include "game/evaluationfile.h"
 #include "rules/board.h"
 #include "rules/perft.h"
 
@@ -54,17 +60,35 @@ BitBoard PositionOf(const Published& p) {
   return BitBoardOf(board, p.colour);
 }
 
-// The solver as the program builds it, or one running the copy of the
-// search compiled for any x86-64 processor.
-EndgameSolver& Solver(bool portable = false) {
-  static EndgameSolver best, portableCopy(20, EndgameSolver::Instructions::Portable);
-  return portable ? portableCopy : best;
+const PatternEvaluation& Trained() {
+  static const std::unique_ptr<PatternEvaluation> evaluation = [] {
+    const char* named = std::getenv("RANVEL_EVALUATION");
+    std::string error;
+    auto e =
+        LoadEvaluationFile(named ? named : RANVEL_SOURCE_DIR "/resources/evaluation.bin", error);
+    if (!e) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+    return e;
+  }();
+  return *evaluation;
+}
+
+enum class Copy { Best, Portable, Evaluated };
+
+// The solver as the program builds it, one running the copy of the search
+// compiled for any x86-64 processor, or one ordering by the evaluation.
+EndgameSolver& Solver(Copy copy) {
+  static EndgameSolver best, portable(20, EndgameSolver::Instructions::Portable),
+      evaluated(20, EndgameSolver::Instructions::Best, &Trained());
+  return copy == Copy::Portable ? portable : copy == Copy::Evaluated ? evaluated : best;
 }
 
 // Solves positions first..last (indices into kFfo) from an empty table: the
 // exact result and the best moves, or (allValues) every move's exact result.
-void Solve(benchmark::State& state, int first, int last, bool allValues, bool portable = false) {
-  EndgameSolver& solver = Solver(portable);
+void Solve(benchmark::State& state, int first, int last, bool allValues, Copy copy = Copy::Best) {
+  EndgameSolver& solver = Solver(copy);
   std::uint64_t nodes = 0;
   for (auto _ : state) {
     for (int i = first; i <= last; ++i) {
@@ -99,8 +123,18 @@ void BM_Ffo40to44(benchmark::State& state) { Solve(state, 0, 4, false); }
 BENCHMARK(BM_Ffo40to44)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The same on a processor without the population count instruction.
-void BM_Ffo40to44Portable(benchmark::State& state) { Solve(state, 0, 4, false, true); }
+void BM_Ffo40to44Portable(benchmark::State& state) { Solve(state, 0, 4, false, Copy::Portable); }
 BENCHMARK(BM_Ffo40to44Portable)->Unit(benchmark::kSecond)->Iterations(1);
+
+// With the trained evaluation ordering the moves.
+void BM_Ffo40to44Evaluated(benchmark::State& state) { Solve(state, 0, 4, false, Copy::Evaluated); }
+BENCHMARK(BM_Ffo40to44Evaluated)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Every move's exact result of all five, without and with the evaluation.
+void BM_Ffo40to44EveryMove(benchmark::State& state) {
+  Solve(state, 0, 4, true, state.range(0) ? Copy::Evaluated : Copy::Best);
+}
+BENCHMARK(BM_Ffo40to44EveryMove)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 // What `ranvel-cli solve` does: every legal move's exact result.
 void BM_FfoEveryMove(benchmark::State& state) {
