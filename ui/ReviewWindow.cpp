@@ -463,6 +463,9 @@ ReviewWindow::ReviewWindow(const QImage* const pieces[8], QWidget* parent)
   setTabOrder(answer_, print_);
   setTabOrder(print_, close_);
   ShowButtonFocusPlainly(this);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{nextMistake_, tryButton_, answer_, print_, close_, values_})
+    w->installEventFilter(this);
 
   connect(slider_, &QSlider::valueChanged, this, &ReviewWindow::Select);
   connect(moves_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -839,23 +842,38 @@ void ReviewWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void ReviewWindow::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
+bool ReviewWindow::StepKey(int key) {
+  switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Up:
       Select(selected_ - 1);
-      return;
+      return true;
     case Qt::Key_Right:
     case Qt::Key_Down:
       Select(selected_ + 1);
-      return;
+      return true;
     case Qt::Key_Home:
       Select(0);
-      return;
+      return true;
     case Qt::Key_End:
       Select(Turns());
-      return;
+      return true;
     default:
-      QWidget::keyPressEvent(event);
+      return false;
   }
+}
+
+void ReviewWindow::keyPressEvent(QKeyEvent* event) {
+  if (!StepKey(event->key())) QWidget::keyPressEvent(event);
+}
+
+bool ReviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The buttons would move the focus with the arrow keys: in this window
+  // they step through the game from wherever the focus is.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+      if (StepKey(key->key())) return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }

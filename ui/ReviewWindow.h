@@ -154,8 +154,12 @@ class ReviewWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Steps through the game for the arrow keys, Home and End; false for any
+  // other key.
+  bool StepKey(int key);
   void StopJudging();
   void Judged(std::optional<GameReview> review, unsigned generation);
   void Refresh();

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         "w",      "b",      "green1", "white1", "black1", "wb1",   "bw1",   "h1", "w1", "b1"})
     picture("form1", &form1, FindControl(&form1, name));
   picture("form3", &form3, form3.StringGrid1->viewport());
-  for (const char* name : {"SpeedButton1", "SpeedButton2", "BitBtn1"})
+  for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "BitBtn1"})
     glyph("form1", &form1, FindControl<QAbstractButton>(&form1, name));
   glyph("form3", &form3, form3.SpeedButton1);
   glyph("form3", &form3, form3.SpeedButton2);
