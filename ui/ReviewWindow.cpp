@@ -211,7 +211,8 @@ void ScoreGraph::Paint(QPainter& p, const QRectF& area, int turns,
     p.drawText(QPointF(lx + 22 * unit, ly + 4 * unit), text);
     lx += 120 * unit;
   }
-  p.drawText(QPointF(lx, ly + 4 * unit), QStringLiteral("上ほどあなたが有利"));
+  p.drawText(QRectF(plot.left() + 4 * unit, plot.top() + 2 * unit, plot.width(), 12 * unit),
+             Qt::AlignLeft | Qt::AlignTop, QStringLiteral("上ほどあなたが有利"));
   p.restore();
 }
 
