@@ -35,6 +35,11 @@ inline int PopCount(std::uint64_t x) {
 }
 inline int EmptyCount(const BitBoard& b) { return 64 - PopCount(b.mover | b.opponent); }
 
+// The most legal moves a position can have: every legal move is an empty
+// square, and a move needs a disc of each side on the board. (Games reach
+// more than 32; constructed positions more still.)
+inline constexpr int kMaxMoves = 62;
+
 // The squares where the side owning `mover` may place a disc.
 inline std::uint64_t LegalMoves(std::uint64_t mover, std::uint64_t opponent) {
   // Runs of opponent discs grown from the mover's discs in each direction,

@@ -12,7 +12,14 @@ constexpr int kTableEmpties = 6;
 // With this many empty squares or more, moves are ordered first by a search
 // one move deep of Estimate below: there a better order saves far more
 // positions than the estimate costs.
-constexpr int kEstimateEmpties = 12;
+constexpr int kEstimateEmpties = EndgameSolver::kEvaluatorEmpties;
+
+// Given an evaluator, the moves there are ordered instead by a search of the
+// position after each move with the evaluator, deeper with more empty
+// squares, whose value in discs weighs this much against the rest of the
+// ordering.
+constexpr int kEvaluatedWeight = 16;
+constexpr int EvaluatedDepth(int empties) { return empties < 16 ? 0 : empties < 20 ? 1 : 2; }
 
 // Stable discs are counted only where a result this high is needed: below
 // it they rarely decide anything and cost time.
@@ -113,8 +120,10 @@ namespace popcount {
 
 }  // namespace
 
-EndgameSolver::EndgameSolver(int tableBits, Instructions instructions)
-    : table_(std::size_t{1} << std::clamp(tableBits, 1, 30)), mask_(table_.size() - 1) {
+EndgameSolver::EndgameSolver(int tableBits, Instructions instructions, const Evaluator* evaluator)
+    : evaluator_(evaluator),
+      table_(std::size_t{1} << std::clamp(tableBits, 1, 30)),
+      mask_(table_.size() - 1) {
 #if RANVEL_POPCOUNT_SEARCH
   __builtin_cpu_init();
   popCount_ = instructions == Instructions::Best && __builtin_cpu_supports("popcnt");
@@ -136,13 +145,13 @@ int EndgameSolver::Root(const BitBoard& b, int alpha, int beta) {
   int score;
 #if RANVEL_POPCOUNT_SEARCH
   if (popCount_) {
-    popcount::Search search{table_.data(), mask_};
+    popcount::Search search{table_.data(), mask_, evaluator_};
     score = search.Root(b, alpha, beta);
     nodes_ += search.nodes;
     return score;
   }
 #endif
-  portable::Search search{table_.data(), mask_};
+  portable::Search search{table_.data(), mask_, evaluator_};
   score = search.Root(b, alpha, beta);
   nodes_ += search.nodes;
   return score;
@@ -179,8 +188,11 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     j.nodes = nodes_ - startNodes;
     return j;
   }
-  portable::MoveItem list[32];
-  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list);
+  portable::MoveItem list[kMaxMoves];
+  // The root's moves by the evaluator where there is one (without, by the
+  // cheap keys alone: each root move gets a search of its own anyway).
+  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list,
+                                       evaluator_ ? EmptyCount(b) : 0, evaluator_);
   auto child = [&](int i) { return Play(b, list[i].square, list[i].flips); };
   int alpha = -65;
   if (allValues) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/bitboard.h"
+#include "analysis/evaluator.h"
 #include "analysis/largepages.h"
 
 // What the judge found for one position.
@@ -35,8 +36,16 @@ class EndgameSolver {
   enum class Instructions { Best, Portable };
 
   // tableBits: the transposition table has 2^tableBits entries of 32 bytes
-  // (default 2^20, 32 MiB).
-  explicit EndgameSolver(int tableBits = 20, Instructions instructions = Instructions::Best);
+  // (default 2^20, 32 MiB). evaluator (may be null; it must outlive the
+  // solver's searches) orders the moves with many empty squares by shallow
+  // searches with it; the results stay exact either way, only the positions
+  // searched differ.
+  explicit EndgameSolver(int tableBits = 20, Instructions instructions = Instructions::Best,
+                         const Evaluator* evaluator = nullptr);
+  void SetEvaluator(const Evaluator* evaluator) { evaluator_ = evaluator; }
+  // The evaluator is asked only in positions with at least this many empty
+  // squares: a search of fewer needs none.
+  static constexpr int kEvaluatorEmpties = 12;
 
   // The exact result of the position for the mover, and the set of best
   // moves. allValues: also every legal move's exact result (slower: a move
@@ -77,6 +86,7 @@ class EndgameSolver {
   // The exact result by null-window tests, starting at guess.
   int Mtd(const BitBoard& b, int guess);
 
+  const Evaluator* evaluator_;
   std::vector<Entry, LargePageAllocator<Entry>> table_;
   std::uint64_t mask_;
   std::uint64_t nodes_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "rules/board.h"
 #include "rules/moves.h"
@@ -34,4 +35,19 @@ inline Position RandomPlay(std::mt19937& rng, int plies) {
     p.colour = Opponent(p.colour);
   }
   return p;
+}
+
+// The 64 middle-game positions of the decision benchmarks: 20 to 40 plies
+// into random games from the opening, kept only where the side to move has
+// a move.
+inline std::vector<Position> MidgamePositions() {
+  std::vector<Position> out;
+  std::mt19937 rng(20240602);
+  while (out.size() < 64) {
+    const Position p = RandomPlay(rng, 20 + int(out.size() % 21));
+    bool hasMove = false;
+    for (int s = 0; s < 64; ++s) hasMove = hasMove || IsLegalMove(p.board, p.colour, s);
+    if (hasMove) out.push_back(p);
+  }
+  return out;
 }

@@ -27,6 +27,7 @@ class JsonValue {
   requires(!std::same_as<T, bool> && !std::same_as<T, char>) JsonValue(T n)
       : text_(std::to_string(n)) {}
   JsonValue(double d);  // precondition: finite
+  JsonValue(bool b) : text_(b ? "true" : "false") {}
   JsonValue(const JsonObject& o);
   JsonValue(const JsonArray& a);
 

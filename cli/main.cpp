@@ -94,28 +94,41 @@ const std::map<std::string, CommandInfo>& Commands() {
         {},
         1}},
       {"solve",
-       {"usage: ranvel-cli solve GAME|--position \"BOARD SIDE\" [--max-empties N] [--json]\n",
+       {"usage: ranvel-cli solve GAME|--position \"BOARD SIDE\" [--max-empties N] [--best]\n"
+        "                        [--depth N] [--json]\n",
         "Solves the position after GAME (or the one given) exactly: for every legal\n"
         "move, the number of discs the side to move ends ahead (+) or behind (-) when\n"
         "both sides play perfectly from there, empty squares of a game that ends\n"
-        "early going to the winner. The best moves are marked with *.\n"
+        "early going to the winner. The best moves are marked with *. A finished game\n"
+        "is answered with its result whatever its empty squares.\n"
         "  --position \"BOARD SIDE\"  64 characters for a1..h8 row by row (X or *\n"
         "                      black, O white, - or . empty), a space, and the side\n"
         "                      to move: X or O (or B or W)\n"
-        "  --max-empties N     refuse positions with more than N empty squares\n"
-        "                      (default 24; each more square can double the time)\n"
+        "  --max-empties N     refuse exact solutions of positions with more than N\n"
+        "                      empty squares (default 24; each more square can double\n"
+        "                      the time)\n"
+        "  --best              the best move and its result only (faster: the other\n"
+        "                      moves are not valued)\n"
+        "  --depth N           estimates instead, by a search N moves deep (1-60) with\n"
+        "                      the trained evaluation, for any number of empty squares;\n"
+        "                      they are exact only when the search reaches the end of\n"
+        "                      the game\n"
         "  --json              {\"to_move\": \"black\", \"empties\": 20, \"moves\": {\"a2\":\n"
         "                      38, ...}, \"best\": [\"a2\"], \"score\": 38, \"nodes\": N,\n"
         "                      \"seconds\": S}; to_move is null when the game is over\n"
-        "                      (score is then black's final disc difference)\n"
+        "                      (score is then black's final disc difference); with\n"
+        "                      --best, moves holds the best moves only; with --depth,\n"
+        "                      \"exact\": false (true when the search reached the end)\n"
+        "                      and \"depth\": N follow score, and the values are\n"
+        "                      estimates in whole discs\n"
         "A progress line is drawn on standard error (when it is a terminal) once a\n"
         "solution takes more than a second.\n",
-        {"--position", "--max-empties"},
-        {"--json"},
+        {"--position", "--max-empties", "--depth"},
+        {"--json", "--best"},
         1}},
       {"review",
-       {"usage: ranvel-cli review GAME -o REPORT.html [--exact N] [--weights FILE.tbl]\n"
-        "                         [--human black|white] [--level LEVEL]\n",
+       {"usage: ranvel-cli review GAME -o REPORT.html|--json [--exact N]\n"
+        "                         [--weights FILE.tbl] [--human black|white] [--level LEVEL]\n",
         "Writes a self-contained HTML report of the game for the pupil who played it\n"
         "(in Japanese; no scripts, nothing loaded from the network; prints on A4). It\n"
         "opens with the pupil's colour, the computer's level and the pupil's three\n"
@@ -125,10 +138,24 @@ const std::map<std::string, CommandInfo>& Commands() {
         "first position with at most N empty squares (--exact N, default 20, at most\n"
         "24) the exact result before and after each move, each move that gave away\n"
         "discs marked (\"この手で 6 石損: 最善は c7\") with the best move ringed on the\n"
-        "board; only these moves can count among the pupil's worst. Charts show the\n"
-        "exact result over the endgame and both sides' number of legal moves over the\n"
-        "game. A progress bar is drawn on standard error when it is a terminal.\n"
+        "board; only these moves can count among the pupil's worst. Before that, each\n"
+        "turn is judged by an estimate: a search 8 moves deep with the trained\n"
+        "evaluation, before and after the move. Charts show the result over the whole\n"
+        "game (estimated, dashed, then exact) and both sides' number of legal moves.\n"
+        "A progress bar is drawn on standard error when it is a terminal.\n"
         "  -o FILE             the report to write (not the game file itself)\n"
+        "  --json              print the judgement of every turn instead of writing a\n"
+        "                      report: {\"turns\": [{\"turn\": 1, \"colour\": \"black\",\n"
+        "                      \"move\": \"f5\", \"exact\": false, \"score\": 0, \"best\":\n"
+        "                      [\"f5\"], \"best_score\": 0, \"loss\": 0}, ...]}; turn counts\n"
+        "                      passes; colour is black or white; move is a square or\n"
+        "                      \"pass\"; score is the final disc difference (the\n"
+        "                      mover's discs minus the opponent's) after the move,\n"
+        "                      best_score the same after the best move, best the best\n"
+        "                      moves (empty for a pass; an estimate names the one it\n"
+        "                      found, and the move played when it is as good), and\n"
+        "                      loss = best_score - score >= 0; exact is false for the\n"
+        "                      estimated turns\n"
         "  --weights FILE.tbl  the weight table of 初段 (64 integers; default built-in)\n"
         "  --human COLOUR      the pupil's colour (default: the user's colour saved in\n"
         "                      a .log file; black for a transcript)\n"
@@ -136,7 +163,7 @@ const std::map<std::string, CommandInfo>& Commands() {
         "                      it (a log does not store it; without --level the page\n"
         "                      says it is not recorded: 記録なし)\n",
         {"-o", "--exact", "--weights", "--human", "--level"},
-        {},
+        {"--json"},
         1}},
       {"values",
        {"usage: ranvel-cli values GAME [--level 0..3|all] [--weights FILE.tbl] [--json]\n",
@@ -340,15 +367,22 @@ std::string Run(const std::string& name, const Parsed& p) {
   if (name == "solve") {
     const bool position = p.values.count("--position") > 0;
     if (position && !p.positionals.empty()) FailUsage("give either GAME or --position, not both");
-    const int maxEmpties =
-        p.values.count("--max-empties")
-            ? static_cast<int>(NumberIn("--max-empties", p.values.at("--max-empties"), 0, 60))
-            : 24;
-    return SolveCommand(position ? "" : p.positionals[0], position ? p.values.at("--position") : "",
-                        maxEmpties, json, isatty(STDERR_FILENO) == 1);
+    SolveRequest q;
+    q.gameArg = position ? "" : p.positionals[0];
+    q.positionText = position ? p.values.at("--position") : "";
+    if (p.values.count("--max-empties"))
+      q.maxEmpties =
+          static_cast<int>(NumberIn("--max-empties", p.values.at("--max-empties"), 0, 60));
+    if (p.values.count("--depth"))
+      q.depth = static_cast<int>(NumberIn("--depth", p.values.at("--depth"), 1, 60));
+    q.bestOnly = p.flags.count("--best") > 0;
+    q.json = json;
+    q.showProgress = isatty(STDERR_FILENO) == 1;
+    return SolveCommand(q);
   }
   if (name == "review") {
-    if (!p.values.count("-o")) FailUsage("-o REPORT.html is missing");
+    if (!p.values.count("-o") && !json) FailUsage("-o REPORT.html is missing");
+    if (p.values.count("-o") && json) FailUsage("give either -o REPORT.html or --json, not both");
     const int exact = p.values.count("--exact")
                           ? static_cast<int>(NumberIn("--exact", p.values.at("--exact"), 0, 24))
                           : 20;
@@ -360,10 +394,10 @@ std::string Run(const std::string& name, const Parsed& p) {
     const int human = p.values.count("--human") ? HumanOf(p.values.at("--human")) : 0;
     const int level =
         p.values.count("--level") ? LevelOf("level", p.values.at("--level"), false) : -1;
-    CheckOutputPath("-o", p.values.at("-o"), inputs);
+    if (!json) CheckOutputPath("-o", p.values.at("-o"), inputs);
     WeightsOf(p, weights);
-    return ReviewCommand(p.positionals[0], p.values.at("-o"), exact, weights, human, level,
-                         isatty(STDERR_FILENO) == 1);
+    return ReviewCommand(p.positionals[0], json ? "" : p.values.at("-o"), exact, weights, human,
+                         level, isatty(STDERR_FILENO) == 1, json);
   }
   if (name == "values") {
     const int level =

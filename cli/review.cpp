@@ -8,6 +8,8 @@
 
 #include "cli/boardsvg.h"
 #include "cli/commands.h"
+#include "cli/evaluation.h"
+#include "cli/jsontext.h"
 #include "cli/markup.h"
 #include "cli/outfile.h"
 #include "cli/progress.h"
@@ -29,6 +31,7 @@ std::string Squares(std::uint64_t set) {
 struct Series {
   std::vector<double> y;
   std::string colour, dash, label;
+  size_t start = 0;  // the x index of y[0]
 };
 
 // A line chart of series over the x values x0, x0 + 1, ...; y from lo to hi
@@ -37,7 +40,7 @@ std::string LineChart(const std::vector<Series>& series, int x0, double lo, doub
                       const std::vector<double>& grid, const std::string& title) {
   const int w = 640, h = 200, left = 40, right = 10, top = 24, bottom = 24;
   size_t points = 0;
-  for (const Series& s : series) points = std::max(points, s.y.size());
+  for (const Series& s : series) points = std::max(points, s.start + s.y.size());
   const double xs = points > 1 ? double(w - left - right) / (points - 1) : 0;
   auto X = [&](size_t i) { return left + i * xs; };
   auto Y = [&](double v) { return top + (hi - v) / (hi - lo) * (h - top - bottom); };
@@ -70,13 +73,13 @@ std::string LineChart(const std::vector<Series>& series, int x0, double lo, doub
   for (const Series& s : series) {
     std::string path;
     for (size_t i = 0; i < s.y.size(); ++i)
-      path += (i ? " " : "") + num(X(i)) + "," + num(Y(s.y[i]));
+      path += (i ? " " : "") + num(X(s.start + i)) + "," + num(Y(s.y[i]));
     svg += "<polyline points=\"" + path + "\" fill=\"none\" stroke=\"" + s.colour +
            "\" stroke-width=\"2\"" +
            (s.dash.empty() ? "" : " stroke-dasharray=\"" + s.dash + "\"") + "/>";
     for (size_t i = 0; i < s.y.size() && s.y.size() <= 30; ++i)
-      svg += "<circle cx=\"" + num(X(i)) + "\" cy=\"" + num(Y(s.y[i])) + "\" r=\"2.5\" fill=\"" +
-             s.colour + "\"/>";
+      svg += "<circle cx=\"" + num(X(s.start + i)) + "\" cy=\"" + num(Y(s.y[i])) +
+             "\" r=\"2.5\" fill=\"" + s.colour + "\"/>";
     svg += "<line x1=\"" + num(legendX) + "\" y1=\"12\" x2=\"" + num(legendX + 24) +
            "\" y2=\"12\" stroke=\"" + s.colour + "\" stroke-width=\"2\"" +
            (s.dash.empty() ? "" : " stroke-dasharray=\"" + s.dash + "\"") + "/>";
@@ -145,7 +148,7 @@ std::string WorstMovesSection(const GameReview& review, int human, int exactEmpt
 // for the pupil who played human against the computer at level (-1: not
 // known).
 std::string ReviewPage(const GameReview& review, const Playthrough& game, const GameSource& source,
-                       int exactEmpties, int human, int level) {
+                       int exactEmpties, int estimateDepth, int human, int level) {
   const int n = static_cast<int>(review.turns.size());
   const std::vector<TurnReview>& turns = review.turns;
   const int firstExact = review.firstExact;
@@ -187,12 +190,27 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
       "白、空きマスは勝った側に数えます) です。</p>\n";
 
   // Charts.
-  if (firstExact < n) {
+  // The result before each turn over the whole game: estimated up to the
+  // exact part (dashed), then exact; the two meet at the first exact turn.
+  if (n > 0 && (firstExact < n || turns[0].estimated)) {
+    Series estimate{{}, "#808080", "6,3", "推定の石差 (黒 − 白)"};
     Series diff{{}, "#000000", "", "完全読みの石差 (黒 − 白)"};
-    for (int k = firstExact; k < n; ++k) diff.y.push_back(turns[k].valueBefore);
-    diff.y.push_back(review.finalValue);
-    html += "<h2>終盤の石差 (完全読み)</h2>\n" +
-            LineChart({diff}, firstExact + 1, -64, 64, {-64, -32, 0, 32, 64}, "終盤の石差") + "\n";
+    for (int k = 0; k < n; ++k) {
+      if (turns[k].estimated) estimate.y.push_back(turns[k].valueBefore);
+      if (turns[k].exact) diff.y.push_back(turns[k].valueBefore);
+    }
+    if (firstExact < n) {
+      diff.start = firstExact;
+      diff.y.push_back(review.finalValue);
+      if (!estimate.y.empty()) estimate.y.push_back(turns[firstExact].valueBefore);
+    } else {
+      estimate.y.push_back(turns[n - 1].valueAfter);
+    }
+    std::vector<Series> series;
+    if (!estimate.y.empty()) series.push_back(estimate);
+    if (!diff.y.empty()) series.push_back(diff);
+    html += "<h2>石差の流れ</h2>\n" +
+            LineChart(series, 1, -64, 64, {-64, -32, 0, 32, 64}, "石差の流れ") + "\n";
   }
   {
     Series black{{}, "#000000", "", "● 黒の打てる場所の数"};
@@ -221,10 +239,10 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
     BoardPicture pic;
     pic.cell = 22;
     pic.placed = t.square;
-    if (loss > 0) pic.ringed = t.best;
+    if (t.exact && loss > 0) pic.ringed = t.best;
     pic.title = std::to_string(k + 1) + " 手目の後の盤";
-    html += std::string("<div class=\"turn") + (loss > 0 ? " lost" : "") + "\" id=\"turn" +
-            std::to_string(k + 1) + "\">\n" + BoardSvg(t.after, pic) + "\n<div>\n";
+    html += std::string("<div class=\"turn") + (t.exact && loss > 0 ? " lost" : "") +
+            "\" id=\"turn" + std::to_string(k + 1) + "\">\n" + BoardSvg(t.after, pic) + "\n<div>\n";
     html += "<h3>" + std::to_string(k + 1) + " 手目: " + ColourJa(t.mover) + " " +
             (t.square >= 0 ? SquareName(t.square) : std::string("パス")) + "</h3>\n";
     if (t.exact) {
@@ -236,6 +254,14 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
       }
       html += "<p>完全読みの石差 (黒 − 白): 着手前 " + Signed(t.valueBefore) + " → 着手後 " +
               Signed(t.valueAfter) + "</p>\n";
+    } else if (t.estimated) {
+      html += "<p>推定の石差 (黒 − 白、" + std::to_string(estimateDepth) +
+              " 手先まで読んだ値): 打つ前 " + Signed(t.valueBefore) + " → 打った後 " +
+              Signed(t.valueAfter) +
+              (loss > 0 ? " (推定 " + std::to_string(loss) + " 石損、読みの最善は " +
+                              Squares(t.best & ~(1ULL << t.square)) + ")"
+                        : "") +
+              "</p>\n";
     }
     if (t.mobility[t.mover] > 0) {
       html += "<table>\n<tr><th>レベル</th><th>選ぶ手</th><th>各マスの値</th></tr>\n";
@@ -265,15 +291,45 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
   return html;
 }
 
-// The report of gameArg (the file's text) and its one-line summary.
-std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int weights[64],
-                         int human, int level, bool showProgress, std::string* summary) {
+// The turns of review as ranvel-cli review --json prints them: scores are
+// final disc differences for the side that moved.
+std::string ReviewJson(const GameReview& review) {
+  JsonArray turns;
+  for (size_t k = 0; k < review.turns.size(); ++k) {
+    const TurnReview& t = review.turns[k];
+    const int sign = t.mover == Black ? 1 : -1;
+    JsonArray best;
+    for (int s = 0; s < 64; ++s)
+      if ((t.best >> s) & 1) best.Add(SquareName(s));
+    JsonObject turn;
+    turn.Add("turn", static_cast<int>(k + 1))
+        .Add("colour", ColourName(t.mover))
+        .Add("move", t.square >= 0 ? SquareName(t.square) : std::string("pass"))
+        .Add("exact", t.exact);
+    if (t.exact || t.estimated)
+      turn.Add("score", sign * t.valueAfter)
+          .Add("best", best)
+          .Add("best_score", sign * t.valueBefore)
+          .Add("loss", t.loss);
+    else
+      turn.Add("score", nullptr).Add("best", best).Add("best_score", nullptr).Add("loss", nullptr);
+    turns.Add(turn);
+  }
+  return JsonObject().Add("turns", turns).Text() + "\n";
+}
+
+// The review of gameArg (the file's text), as a report page and its
+// one-line summary, or as JSON.
+std::string ReviewOutput(const std::string& gameArg, int exactEmpties, const int weights[64],
+                         int human, int level, bool showProgress, bool json, std::string* summary) {
   Playthrough game;
   const GameSource source = LoadGame(gameArg, game);
   ReviewOptions options;
   options.exactEmpties = exactEmpties;
   options.weights = weights;
   options.exactValueOfEveryMove = false;  // the page shows the best moves only
+  // The turns before the exact part are estimated with the trained evaluation.
+  if (game.Records() > 0) options.evaluator = &TrainedEvaluation();
   std::unique_ptr<ProgressBar> bar;
   ReviewProgress progress;
   if (showProgress)
@@ -283,6 +339,7 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
       return true;
     };
   const GameReview review = *ReviewGame(game, options, progress);
+  if (json) return ReviewJson(review);
   if (summary) {
     const int n = static_cast<int>(review.turns.size());
     *summary = std::to_string(n) + " turns";
@@ -291,16 +348,19 @@ std::string ReviewReport(const std::string& gameArg, int exactEmpties, const int
                   ", moves that gave away discs: " + std::to_string(review.Losses());
   }
   if (human == 0) human = source.humanColor ? source.humanColor : Black;
-  return ReviewPage(review, game, source, exactEmpties, human, level);
+  return ReviewPage(review, game, source, exactEmpties, options.estimateDepth, human, level);
 }
 
 }  // namespace
 
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
-                          const int weights[64], int human, int level, bool showProgress) {
+                          const int weights[64], int human, int level, bool showProgress,
+                          bool json) {
   std::string summary;
+  if (json)
+    return ReviewOutput(gameArg, exactEmpties, weights, human, level, showProgress, true, nullptr);
   const std::string html =
-      ReviewReport(gameArg, exactEmpties, weights, human, level, showProgress, &summary);
+      ReviewOutput(gameArg, exactEmpties, weights, human, level, showProgress, false, &summary);
   WriteFileOrFail(outPath, html);
   return outPath + ": " + summary + "\n";
 }

@@ -3,15 +3,18 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
 
+#include "analysis/midgame.h"
 #include "analysis/solver.h"
 #include "cli/commands.h"
 #include "cli/diagram.h"
 #include "cli/errors.h"
+#include "cli/evaluation.h"
 #include "cli/jsontext.h"
 #include "play/notation.h"
 
@@ -82,6 +85,11 @@ class ProgressLine {
     p->done_ = done;
     p->total_ = total;
   }
+  // The same for a search by iterative deepening: the depth searched too.
+  static void UpdateDepth(void* self, int depth, int done, int total) {
+    static_cast<ProgressLine*>(self)->depth_ = depth;
+    Update(self, done, total);
+  }
   double Seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   }
@@ -96,7 +104,10 @@ class ProgressLine {
       if (seconds < 1.0) continue;
       drawn_ = true;
       const char turn = kTurn[tick++ % 4];
-      if (total_.load() == 0)
+      if (depth_.load() > 0)
+        std::fprintf(stderr, "\rsearching %d moves deep: %d of %d moves done, %.1f s %c",
+                     depth_.load(), done_.load(), total_.load(), seconds, turn);
+      else if (total_.load() == 0)
         std::fprintf(stderr, "\rsolving the position after the pass, %.1f s %c", seconds, turn);
       else
         std::fprintf(stderr, "\rsolving: %d of %d moves done, %.1f s %c", done_.load(),
@@ -106,7 +117,7 @@ class ProgressLine {
   }
 
   std::chrono::steady_clock::time_point start_;
-  std::atomic<int> done_{0}, total_{0};
+  std::atomic<int> done_{0}, total_{0}, depth_{0};
   std::mutex mutex_;
   std::condition_variable wake_;
   bool finished_ = false;
@@ -114,44 +125,68 @@ class ProgressLine {
   std::thread ticker_;
 };
 
-// A position solved exactly, as the solve command reports it.
+// A position solved, as the solve command reports it.
 struct Solution {
   int board[64];
   int colour;   // the side to move; Black when the game is over
   int empties;  // empty squares
   Judgement j;  // when j.gameOver, j.score is colour's final disc difference
+  bool exact = true;
+  int depth = 0;  // estimates: the depth asked for
   double seconds;
 };
 
-Solution Solve(const std::string& gameArg, const std::string& positionText, int maxEmpties,
-               bool showProgress) {
+// An estimate in whole discs, halves away from zero.
+int Discs(int estimate) {
+  return static_cast<int>(std::lround(static_cast<double>(estimate) / kEstimateUnit));
+}
+
+Solution Solve(const SolveRequest& q) {
   Solution r;
   r.colour = Black;
-  bool over = false;
-  if (!positionText.empty()) {
-    ParsePosition(positionText, r.board, &r.colour);
+  if (!q.positionText.empty()) {
+    ParsePosition(q.positionText, r.board, &r.colour);
   } else {
     Playthrough game;
-    LoadGame(gameArg, game);
+    LoadGame(q.gameArg, game);
     std::copy(game.State().Board, game.State().Board + 64, r.board);
     const Outlook o = OutlookOf(game);
-    over = o.over;
-    r.colour = over ? Black : o.toMove;
+    r.colour = o.over ? Black : o.toMove;
   }
   const BitBoard b = BitBoardOf(r.board, r.colour);
   r.empties = EmptyCount(b);
-  if (r.empties > maxEmpties && !over)
+  const bool over = !LegalMoves(b.mover, b.opponent) && !LegalMoves(b.opponent, b.mover);
+  if (r.empties > q.maxEmpties && !over && q.depth == 0)
     FailInput("the position has " + std::to_string(r.empties) +
-              " empty squares, more than the limit of " + std::to_string(maxEmpties) +
-              ": an exact solution could take hours (raise it with --max-empties N)");
+              " empty squares, more than the limit of " + std::to_string(q.maxEmpties) +
+              ": an exact solution could take hours (raise it with --max-empties N, or "
+              "estimate with --depth N)");
 
-  EndgameSolver solver;
-  ProgressLine progress(showProgress && !over, std::popcount(LegalMoves(b.mover, b.opponent)));
+  ProgressLine progress(q.showProgress && !over, std::popcount(LegalMoves(b.mover, b.opponent)));
   if (over) {
     r.j.gameOver = true;
     r.j.score = FinalScore(b.mover, b.opponent);
+    r.depth = q.depth;
+  } else if (q.depth > 0) {
+    const Evaluator& evaluator = TrainedEvaluation();
+    MidgameSearch search;
+    MidgameBudget budget;
+    budget.depth = q.depth;
+    const MidgameResult m = search.Search(b, evaluator, !q.bestOnly, budget, nullptr,
+                                          ProgressLine::UpdateDepth, &progress);
+    r.exact = m.exact;
+    r.depth = q.depth;
+    r.j.moves = m.moves;
+    r.j.score = Discs(m.score);
+    r.j.best = m.best;
+    r.j.allValues = m.allValues;
+    for (int s = 0; s < 64; ++s) r.j.value[s] = Discs(m.value[s]);
+    r.j.nodes = m.nodes;
   } else {
-    r.j = solver.Judge(b, true, ProgressLine::Update, &progress);
+    const Evaluator* evaluator =
+        r.empties >= EndgameSolver::kEvaluatorEmpties ? &TrainedEvaluation() : nullptr;
+    EndgameSolver solver(20, EndgameSolver::Instructions::Best, evaluator);
+    r.j = solver.Judge(b, !q.bestOnly, ProgressLine::Update, &progress);
   }
   progress.Stop();
   r.seconds = progress.Seconds();
@@ -167,28 +202,28 @@ Solution Solve(const std::string& gameArg, const std::string& positionText, int 
 std::string SolutionJson(const Solution& r) {
   JsonObject moves;
   JsonArray best;
+  const std::uint64_t valued = r.j.allValues ? r.j.moves : r.j.best;
   for (int s = 0; s < 64; ++s) {
-    if ((r.j.moves >> s) & 1) moves.Add(SquareName(s), r.j.value[s]);
+    if ((valued >> s) & 1) moves.Add(SquareName(s), r.j.value[s]);
     if ((r.j.best >> s) & 1) best.Add(SquareName(s));
   }
-  return JsonObject()
-             .Add("to_move", r.j.gameOver ? JsonValue(nullptr) : ColourName(r.colour))
-             .Add("empties", r.empties)
-             .Add("moves", moves)
-             .Add("best", best)
-             .Add("score", r.j.score)
-             .Add("nodes", r.j.nodes)
-             .Add("seconds", Rounded(r.seconds, 3))
-             .Text() +
-         "\n";
+  JsonObject o;
+  o.Add("to_move", r.j.gameOver ? JsonValue(nullptr) : ColourName(r.colour))
+      .Add("empties", r.empties)
+      .Add("moves", moves)
+      .Add("best", best)
+      .Add("score", r.j.score);
+  if (r.depth > 0) o.Add("exact", r.exact).Add("depth", r.depth);
+  return o.Add("nodes", r.j.nodes).Add("seconds", Rounded(r.seconds, 3)).Text() + "\n";
 }
 
 std::string SolutionText(const Solution& r) {
   const Judgement& j = r.j;
   const int colour = r.colour;
-  // Each legal square shows its exact result, right-aligned; "*" marks the best.
+  // Each valued square shows its result, right-aligned; "*" marks the best.
+  const std::uint64_t valued = j.allValues ? j.moves : j.best;
   std::string text = Diagram(4, 2, [&](int s) {
-    if (!((j.moves >> s) & 1)) return std::string("  ") + Mark(r.board[s]) + " ";
+    if (!((valued >> s) & 1)) return std::string("  ") + Mark(r.board[s]) + " ";
     std::string v = Signed(j.value[s]);
     return std::string(3 - v.size(), ' ') + v + ((j.best >> s) & 1 ? "*" : " ");
   });
@@ -202,12 +237,18 @@ std::string SolutionText(const Solution& r) {
   }
   std::string side = ColourName(colour);
   side[0] = static_cast<char>(side[0] - 'a' + 'A');
+  // How the numbers were found: exactly, or by a search some moves deep.
+  const std::string play = r.exact ? "with perfect play of both sides"
+                                   : "by an estimate from a search " + std::to_string(r.depth) +
+                                         " moves deep (not exact)";
   if (!j.moves) {
-    text += side + " has no legal move and passes. With perfect play " + ColourName(colour) +
-            " ends " + Signed(j.score) + " discs.\n";
+    text += side + " has no legal move and passes. " + (r.exact ? "With perfect play " : "") +
+            ColourName(colour) + " ends " + Signed(j.score) + " discs" +
+            (r.exact ? "" : " " + play) + ".\n";
   } else {
     text += side + " to move. The numbers are the discs " + ColourName(colour) +
-            " ends ahead (+) or behind (-) after that move with perfect play of both sides.\n";
+            " ends ahead (+) or behind (-) after that move " + play + ".\n";
+    if (!j.allValues) text += "Only the best move is valued (--best).\n";
     text += "Best: ";
     for (int s = 0, k = 0; s < 64; ++s)
       if ((j.best >> s) & 1) text += (k++ ? " " : "") + SquareName(s);
@@ -221,8 +262,7 @@ std::string SolutionText(const Solution& r) {
 
 }  // namespace
 
-std::string SolveCommand(const std::string& gameArg, const std::string& positionText,
-                         int maxEmpties, bool json, bool showProgress) {
-  const Solution r = Solve(gameArg, positionText, maxEmpties, showProgress);
-  return json ? SolutionJson(r) : SolutionText(r);
+std::string SolveCommand(const SolveRequest& request) {
+  const Solution r = Solve(request);
+  return request.json ? SolutionJson(r) : SolutionText(r);
 }

@@ -1,7 +1,7 @@
 # Checks that every #include in the libraries' folders follows the arrows of
 # docs/architecture.md:
 #
-#   rules  <-  ai  <-  play  <-  game  <-  ui, cli
+#   rules  <-  ai  <-  play  <-  game  <-  ui, cli, web
 #   rules  <-  analysis;  play, analysis  <-  review  <-  ui, cli;  analysis  <-  game
 #   widgets  <-  ui
 #   rules, ai, analysis, game  <-  train (the evaluation's training)
@@ -31,6 +31,7 @@ set(allowed_widgets widgets)
 set(allowed_ui rules ai play review game widgets ui resources)
 set(allowed_cli rules ai analysis play review game cli)
 set(allowed_train rules ai analysis game train)
+set(allowed_web rules ai play game web)
 set(qt_rules none)
 set(qt_ai none)
 set(qt_analysis none)
@@ -41,9 +42,10 @@ set(qt_cli core)
 set(qt_train none)
 set(qt_widgets any)
 set(qt_ui any)
+set(qt_web none)
 
 set(offences "")
-foreach(folder rules ai analysis play review game widgets ui cli train)
+foreach(folder rules ai analysis play review game widgets ui cli train web)
   if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder})
     continue()
   endif()
@@ -58,7 +60,7 @@ foreach(folder rules ai analysis play review game widgets ui cli train)
       set(path ${CMAKE_MATCH_1})
       if(path MATCHES "\\.\\./")
         list(APPEND offences "${file}: climbs out of its folder: ${path}")
-      elseif(path MATCHES "^(rules|ai|analysis|play|review|game|widgets|ui|cli|resources)/")
+      elseif(path MATCHES "^(rules|ai|analysis|play|review|game|widgets|ui|cli|web|resources)/")
         if(NOT CMAKE_MATCH_1 IN_LIST allowed_${folder})
           list(APPEND offences "${file}: ${folder}/ may not include ${path}")
         endif()

@@ -11,8 +11,8 @@
 #
 # The targets are built by CMake with -DRANVEL_FUZZ=ON (fuzz/CMakeLists.txt)
 # in their own build folder with clang (RANVEL_WERROR=ON: warnings are
-# errors). The two targets run side by side when the machine has a processor
-# for each fuzzing process, else one after the other. The seeds in
+# errors). The targets run side by side as far as the machine has a processor
+# for each fuzzing process, the rest after them. The seeds in
 # fuzz/corpus/<target> are only read; what the fuzzer learns goes to
 # <build>/corpus/<target>, and a crashing input to <build>/artifacts/. The
 # script fails when a target finds a crash, a leak, undefined behaviour or a
@@ -56,31 +56,26 @@ report() {
 }
 
 targets=(fuzz_gamelog:log fuzz_weights:tbl fuzz_evaluation:evaluation)
-side_by_side=0
-[ "$(nproc)" -ge $(( ${#targets[@]} * JOBS )) ] && side_by_side=1
+# As many targets side by side as the machine has processors for their
+# fuzzing processes; each group ends before the next starts.
+slots=$(( $(nproc) / JOBS ))
+[ "$slots" -ge 1 ] || slots=1
 status=0
-pids=()
-for pair in "${targets[@]}"; do
-  target=${pair%%:*}
-  work="$BUILD/corpus/${pair##*:}"
-  mkdir -p "$work"
-  if [ "$side_by_side" = 1 ]; then
-    fuzz "$target" "fuzz/corpus/${pair##*:}" "$work" &
+for (( first = 0; first < ${#targets[@]}; first += slots )); do
+  group=("${targets[@]:first:slots}")
+  pids=()
+  for pair in "${group[@]}"; do
+    work="$BUILD/corpus/${pair##*:}"
+    mkdir -p "$work"
+    fuzz "${pair%%:*}" "fuzz/corpus/${pair##*:}" "$work" &
     pids+=($!)
-  else
-    code=0
-    fuzz "$target" "fuzz/corpus/${pair##*:}" "$work" || code=$?
-    report "$target" "fuzz/corpus/${pair##*:}" "$work" "$code"
-    [ "$code" = 0 ] || status=1
-  fi
-done
-if [ "$side_by_side" = 1 ]; then
-  for i in "${!targets[@]}"; do
-    pair=${targets[$i]}
+  done
+  for i in "${!group[@]}"; do
+    pair=${group[$i]}
     code=0
     wait "${pids[$i]}" || code=$?
     report "${pair%%:*}" "fuzz/corpus/${pair##*:}" "$BUILD/corpus/${pair##*:}" "$code"
     [ "$code" = 0 ] || status=1
   done
-fi
+done
 exit $status

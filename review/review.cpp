@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/weights.h"
+#include "analysis/midgame.h"
 #include "analysis/solver.h"
 #include "rules/history.h"
 #include "rules/moves.h"
@@ -29,7 +30,7 @@ int Outcome(int value) { return (value > 0) - (value < 0); }
 
 int GameReview::Losses() const {
   int n = 0;
-  for (const TurnReview& t : turns) n += t.loss > 0;
+  for (const TurnReview& t : turns) n += t.exact && t.loss > 0;
   return n;
 }
 
@@ -43,7 +44,8 @@ std::vector<int> GameReview::TurningPoints() const {
 std::vector<int> GameReview::WorstMoves(int colour, int count) const {
   std::vector<int> worst;
   for (size_t k = 0; k < turns.size(); ++k)
-    if (turns[k].mover == colour && turns[k].loss > 0) worst.push_back(static_cast<int>(k));
+    if (turns[k].exact && turns[k].mover == colour && turns[k].loss > 0)
+      worst.push_back(static_cast<int>(k));
   std::stable_sort(worst.begin(), worst.end(),
                    [this](int a, int b) { return turns[a].loss > turns[b].loss; });
   if (static_cast<int>(worst.size()) > count) worst.resize(std::max(count, 0));
@@ -90,7 +92,8 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
     }
   review.finalExact = EmptiesOf(review.board) <= options.exactEmpties;
 
-  const int total = n + (n - review.firstExact) + 1;
+  const int estimated = options.evaluator ? review.firstExact : 0;
+  const int total = n + (n - review.firstExact) + 1 + estimated;
   int done = 0;
   auto stepDone = [&] { return !progress || progress(++done, total); };
 
@@ -99,6 +102,48 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
       for (int level = 0; level < LevelCount; ++level)
         t.levels[level] = ValueMoves(t.before, t.mover, level, weights);
     if (!stepDone()) return std::nullopt;
+  }
+
+  // Before the exact part, estimates: the search's best value, and the
+  // played move's value by a search one move less deep after it.
+  if (estimated > 0) {
+    auto search = std::make_unique<MidgameSearch>();
+    MidgameBudget budget;
+    for (int k = 0; k < estimated; ++k) {
+      TurnReview& t = review.turns[k];
+      const int sign = t.mover == Black ? 1 : -1;
+      const BitBoard b = BitBoardOf(t.before, t.mover);
+      budget.depth = options.estimateDepth;
+      const MidgameResult r = search->Search(b, *options.evaluator, false, budget);
+      auto discs = [](int estimate) {
+        return (estimate + (estimate >= 0 ? kEstimateUnit / 2 : -kEstimateUnit / 2)) /
+               kEstimateUnit;
+      };
+      const int best = discs(r.score);
+      int played = best;
+      if (t.square >= 0 && !((r.best >> t.square) & 1)) {
+        budget.depth = options.estimateDepth - 1;
+        const std::uint64_t flips = Flips(t.square, b.mover, b.opponent);
+        // The value the search gave the move, never above the best.
+        played = -discs(
+            search->Search(Play(b, t.square, flips), *options.evaluator, false, budget).score);
+      }
+      t.estimated = true;
+      t.valueBefore = sign * best;
+      t.valueAfter = sign * played;
+      t.moves = r.moves;
+      t.best = r.best;
+      if (t.square >= 0 && played == best) t.best |= 1ULL << t.square;
+      t.valued = t.best;
+      for (int s = 0; s < 64; ++s)
+        if ((r.best >> s) & 1) t.moveValue[s] = best;
+      if (t.square >= 0) {
+        t.valued |= 1ULL << t.square;
+        t.moveValue[t.square] = played;
+      }
+      t.loss = best - played;
+      if (!stepDone()) return std::nullopt;
+    }
   }
 
   // The judge, with its table, only when there is something to judge.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/choose.h"
+#include "analysis/evaluator.h"
 #include "play/playthrough.h"
 
 struct ReviewOptions {
@@ -24,6 +25,12 @@ struct ReviewOptions {
   bool exactValueOfEveryMove = true;
   // The colour to move when the game has no records yet.
   int firstMover = Black;
+  // The turns before the exact part are estimated by a search this many
+  // moves deep with evaluator at its leaves (null: they are not judged).
+  const Evaluator* evaluator = nullptr;
+  int estimateDepth = kReviewEstimateDepth;
+  // Enough for a whole game to be judged within seconds on one core.
+  static constexpr int kReviewEstimateDepth = 8;
 };
 
 // One turn (one record) of the game.
@@ -37,17 +44,22 @@ struct TurnReview {
   // when the mover had no legal move.
   MoveValues levels[LevelCount];
 
-  // The rest only when exact: the judge judged the position before the turn.
+  // The rest only when judged, exactly (the judge judged the position before
+  // the turn) or by estimate (a search estimateDepth moves deep: then the
+  // values are estimates in whole discs, and best holds the best move the
+  // search found, with the played move when it is as good).
   bool exact = false;
-  // Exact results under perfect play of both sides from then on, as Black's
-  // discs minus White's at the end (empty squares counted for the winner).
+  bool estimated = false;
+  // Results under best play of both sides from then on, as Black's discs
+  // minus White's at the end (empty squares counted for the winner): before
+  // the turn, and after the move played.
   int valueBefore = 0;
   int valueAfter = 0;
   std::uint64_t moves = 0;  // the mover's legal squares (bit = square)
   std::uint64_t best = 0;   // those that keep valueBefore
-  // The mover's exact result (own discs minus the opponent's) after each
-  // square of valued: every legal square with exactValueOfEveryMove, else
-  // the best ones.
+  // The mover's result (own discs minus the opponent's) after each square of
+  // valued: every legal square with exactValueOfEveryMove, else the best
+  // ones (and, when estimated, the played one).
   std::uint64_t valued = 0;
   int moveValue[64] = {};
   // Discs the turn gave away against best play, from the mover's side (0 for
@@ -72,18 +84,18 @@ struct GameReview {
   bool finalExact = false;
   int finalValue = 0;
 
-  // The number of losing moves.
+  // The number of losing moves judged exactly.
   int Losses() const;
   // Indices of the turns that changed the exact outcome, in order.
   std::vector<int> TurningPoints() const;
-  // Indices of colour's losing moves, the largest loss first and the earlier
-  // turn first among equal losses; at most count of them.
+  // Indices of colour's losing moves judged exactly, the largest loss first
+  // and the earlier turn first among equal losses; at most count of them.
   std::vector<int> WorstMoves(int colour, int count) const;
 };
 
 // Called after each step of a review with the steps done so far and their
 // total (a step is one turn's level values, the final position, or one
-// judged turn); returning false stops the review.
+// judged or estimated turn); returning false stops the review.
 using ReviewProgress = std::function<bool(int done, int total)>;
 
 // Reviews the records of game from the opening position. Returns nothing

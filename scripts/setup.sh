@@ -3,7 +3,9 @@
 #   bash scripts/setup.sh          # what building and playing the game and
 #                                  # the teachers' tool need
 #   bash scripts/setup.sh --test   # and what the tests, the benchmarks, the
-#                                  # fuzzing and the package check need
+#                                  # fuzzing, the package check and the
+#                                  # browser edition need
+#   bash scripts/setup.sh --web    # what building the browser edition needs
 # Skips apt entirely when all of them are already present, so a second run is fast.
 set -euo pipefail
 
@@ -31,10 +33,17 @@ TEST_PACKAGES=(
   poppler-utils
 )
 
+# The browser edition: the WebAssembly compiler. Its tests drive Chromium
+# (above) from Node.js; a Node.js installed otherwise than from Debian
+# counts as present.
+WEB_PACKAGES=(emscripten)
+command -v node >/dev/null && command -v npm >/dev/null || WEB_PACKAGES+=(nodejs npm)
+
 case ${1:-} in
   "") PACKAGES=("${GAME_PACKAGES[@]}") ;;
-  --test) PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
-  *) echo "usage: bash scripts/setup.sh [--test]" >&2; exit 2 ;;
+  --test) PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
+  --web) PACKAGES=("${WEB_PACKAGES[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [--test|--web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -6,8 +6,10 @@
 #      at a time;
 #   2. the same suite again built with AddressSanitizer and UndefinedBehavior-
 #      Sanitizer in build-asan/: any error, undefined behaviour or leak fails;
-#   3. a short fuzzing run of the .log and .tbl readers (fuzz/run.sh);
-#   4. with --package only (CI asks for it): the desktop package: entry and
+#   3. a short fuzzing run of the .log, .tbl and evaluation file readers (fuzz/run.sh);
+#   4. the browser edition built and played in headless Chromium
+#      (scripts/web-test.sh);
+#   5. with --package only (CI asks for it): the desktop package: entry and
 #      metadata validated, the .deb built, and as root installed, started,
 #      purged and checked for leftovers.
 # Without --package nothing outside the work tree changes but the Debian
@@ -58,6 +60,9 @@ step "test suite under AddressSanitizer and UBSan"
 
 step "fuzzing the file readers, $FUZZ_SECONDS s each"
 RANVEL_WERROR=ON bash fuzz/run.sh "$FUZZ_SECONDS"
+
+step "browser edition: built, and whole games played in headless Chromium"
+bash scripts/web-test.sh "$BUILD_DIR"
 
 if [ "$PACKAGE_CHECK" = 1 ]; then
   step "desktop package"

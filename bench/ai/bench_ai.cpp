@@ -16,20 +16,8 @@
 
 namespace {
 
-// Positions 20 to 40 plies into random games from the opening. Only
-// positions where the side to move has a move are kept.
-const std::vector<Position>& MidgamePositions() {
-  static const std::vector<Position> positions = [] {
-    std::vector<Position> out;
-    std::mt19937 rng(20240602);
-    while (out.size() < 64) {
-      const Position p = RandomPlay(rng, 20 + int(out.size() % 21));
-      bool hasMove = false;
-      for (int s = 0; s < 64; ++s) hasMove = hasMove || IsLegalMove(p.board, p.colour, s);
-      if (hasMove) out.push_back(p);
-    }
-    return out;
-  }();
+const std::vector<Position>& Midgame() {
+  static const std::vector<Position> positions = MidgamePositions();
   return positions;
 }
 
@@ -73,7 +61,7 @@ void Decide(benchmark::State& state, const std::vector<Position>& positions) {
 }
 
 void BM_DecisionOpening(benchmark::State& state) { Decide(state, OpeningPosition()); }
-void BM_DecisionMidgame(benchmark::State& state) { Decide(state, MidgamePositions()); }
+void BM_DecisionMidgame(benchmark::State& state) { Decide(state, Midgame()); }
 
 }  // namespace
 

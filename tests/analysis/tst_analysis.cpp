@@ -10,6 +10,7 @@
 #include "rules/moves.h"
 #include "rules/perft.h"
 #include "tests/support/countallocations.h"
+#include "tests/support/evaluators.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ BitBoard Parse(const char* text, int colour) {
   return BitBoardOf(board, colour);
 }
 
+// A constructed position where Black has 35 legal moves, more than games
+// usually reach: move lists sized for fewer overflow on it.
+constexpr char kManyMoves[] = "------X--OOOOXO---XX-XO--OXO--O--XX--O---OX-XXX--OO-OXO------X--";
+
 }  // namespace
 
 class TestAnalysis : public QObject {
@@ -87,11 +92,14 @@ class TestAnalysis : public QObject {
   void perftAgrees_data();
   void perftAgrees();
   void everyMoveOfRandomGames();
+  void manyMoves();
   void againstBruteForce_data();
   void againstBruteForce();
   void publishedPosition_data();
   void publishedPosition();
   void bothCopiesAgree();
+  void orderedByEvaluator_data();
+  void orderedByEvaluator();
   void searchDoesNotAllocate();
 };
 
@@ -153,6 +161,18 @@ void TestAnalysis::everyMoveOfRandomGames() {
     }
   }
   QVERIFY(checkedMoves > 100000);
+}
+
+// The 35 moves of kManyMoves are found on bitboards as by the rules.
+void TestAnalysis::manyMoves() {
+  int board[64];
+  for (int s = 0; s < 64; ++s)
+    board[s] = kManyMoves[s] == 'X' ? Black : kManyMoves[s] == 'O' ? White : Empty;
+  int legal = 0;
+  for (int s = 0; s < 64; ++s) legal += IsLegalMove(board, Black, s);
+  QCOMPARE(legal, 35);
+  const BitBoard b = BitBoardOf(board, Black);
+  QCOMPARE(PopCount(LegalMoves(b.mover, b.opponent)), 35);
 }
 
 void TestAnalysis::againstBruteForce_data() {
@@ -260,6 +280,42 @@ void TestAnalysis::bothCopiesAgree() {
     QCOMPARE(x.best, y.best);
     QVERIFY(std::equal(x.value, x.value + 64, y.value));
     QCOMPARE(x.nodes, y.nodes);
+  }
+}
+
+void TestAnalysis::orderedByEvaluator_data() {
+  QTest::addColumn<Instructions>("instructions");
+  QTest::addColumn<bool>("scrambled");
+  QTest::addRow("fair evaluator") << Instructions::Best << false;
+  QTest::addRow("fair evaluator, portable copy") << Instructions::Portable << false;
+  QTest::addRow("scrambled evaluator") << Instructions::Best << true;
+  QTest::addRow("scrambled evaluator, portable copy") << Instructions::Portable << true;
+}
+
+// Moves ordered by searches with an evaluator, even one whose values mean
+// nothing, leave every exact result as it is without one (at 12 empty
+// squares and more, where the evaluator orders the moves, and below).
+void TestAnalysis::orderedByEvaluator() {
+  QFETCH(Instructions, instructions);
+  QFETCH(bool, scrambled);
+  const SimpleEvaluator fair;
+  const ScrambledEvaluator noise;
+  const Evaluator* evaluator = scrambled ? static_cast<const Evaluator*>(&noise) : &fair;
+  EndgameSolver plain(16, instructions), ordered(16, instructions, evaluator);
+  std::mt19937 rng(2626);
+  for (int k = 0; k < 10;) {
+    int board[64], colour;
+    if (!RandomEndgame(rng, 11 + k % 6, board, &colour)) continue;
+    ++k;
+    const BitBoard b = BitBoardOf(board, colour);
+    plain.ClearTable();
+    ordered.ClearTable();
+    const bool allValues = k % 2 == 0;
+    const Judgement x = plain.Judge(b, allValues), y = ordered.Judge(b, allValues);
+    QCOMPARE(y.score, x.score);
+    QCOMPARE(y.best, x.best);
+    QVERIFY(std::equal(x.value, x.value + 64, y.value));
+    QCOMPARE(ordered.Score(b), x.score);
   }
 }
 

@@ -1,7 +1,7 @@
 // The trained evaluation: its weight file against hostile bytes, its fast
 // pattern reading against a plain square-by-square one, the symmetry of its
-// estimates, finished games, and the shipped file loading through the
-// bounded reader.
+// estimates, finished games, and files loading through the bounded reader,
+// the shipped one once.
 #include <QtTest>
 #include <fstream>
 #include <random>
@@ -232,6 +232,17 @@ class TestEvaluation : public QObject {
     const std::string good = write("good.bin", ValidFile());
     QVERIFY2(LoadEvaluationFile(good, error), error.c_str());
     QDir(dir).removeRecursively();
+  }
+
+  // The shipped file beside the program (the build copies it there) is read
+  // once and kept.
+  void shippedEvaluation() {
+    std::string error;
+    const PatternEvaluation* shipped = ShippedEvaluation(&error);
+    QVERIFY2(shipped, error.c_str());
+    QCOMPARE(ShippedEvaluation(), shipped);
+    const auto source = LoadEvaluationFile(RANVEL_SOURCE_DIR "/resources/evaluation.bin", error);
+    QVERIFY(source && source->Weights() == shipped->Weights());
   }
 };
 

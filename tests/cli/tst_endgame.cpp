@@ -47,13 +47,18 @@ class TestEndgameCli : public QObject {
   void solveFinishedAndPassing_data();
   void solveFinishedAndPassing();
   void solveText();
+  void solveBestOnly_data();
+  void solveBestOnly();
+  void solveByDepth();
   void reviewReport();
+  void reviewJson();
   void reviewOpening_data();
   void reviewOpening();
   void svgIsWellFormed();
   void outputThroughLink();
   void badInput_data();
   void badInput();
+  void damagedEvaluation();
 
  private:
   QTemporaryDir dir_;
@@ -107,6 +112,13 @@ void TestEndgameCli::solveFinishedAndPassing_data() {
                                << QJsonValue("white") << -64 << 0;
   QTest::newRow("published FFO #40")
       << QStringList{"--position", QString(kFfo40) + " X"} << QJsonValue("black") << 38 << 10;
+  // Over with 56 empty squares given as a position: answered despite the
+  // limit, and with --depth too.
+  const QString wiped = QString(8, 'X') + QString(56, '-') + " O";
+  QTest::newRow("finished position, many empties")
+      << QStringList{"--position", wiped} << QJsonValue() << 64 << 0;
+  QTest::newRow("finished position, by depth")
+      << QStringList{"--position", wiped, "--depth", "3"} << QJsonValue() << 64 << 0;
 }
 
 void TestEndgameCli::solveFinishedAndPassing() {
@@ -128,6 +140,53 @@ void TestEndgameCli::solveText() {
   // h4 shows -4 in its cell, g6 +6 with the best mark.
   QVERIFY2(r.out.contains("\n 4   ○    ●    ●    ●    ●    ○    ○   -4\n"), r.out.data());
   QVERIFY2(r.out.contains("\n 6   ○    ○    ○    ○    ○    ●   +6*  -4\n"), r.out.data());
+}
+
+void TestEndgameCli::solveBestOnly_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addRow("12 empty") << QStringList{QString(kLostGame).left(96)};
+  QTest::addRow("8 empty") << QStringList{QString(kLostGame).left(104)};
+  QTest::addRow("by depth") << QStringList{QString(kLostGame).left(40), "--depth", "4"};
+}
+
+// --best gives the score of every move's solution and best moves among its
+// best, valued alone.
+void TestEndgameCli::solveBestOnly() {
+  QFETCH(QStringList, args);
+  const QJsonObject all = SolveJson(args), best = SolveJson(args + QStringList{"--best"});
+  QCOMPARE(best["score"], all["score"]);
+  const QJsonArray bestMoves = best["best"].toArray();
+  QVERIFY(!bestMoves.isEmpty());
+  QVERIFY(all["best"].toArray().contains(bestMoves[0]));
+  QCOMPARE(best["moves"].toObject().keys().size(), bestMoves.size());
+  QCOMPARE(best["moves"].toObject()[bestMoves[0].toString()], all["score"]);
+  QCOMPARE(best["exact"], all["exact"]);
+}
+
+// --depth: estimates told apart from exact results in the JSON and the text,
+// at any number of empty squares; exact once as deep as the empty squares,
+// with the exact solution's values.
+void TestEndgameCli::solveByDepth() {
+  const QJsonObject opening = SolveJson({"", "--depth", "3"});
+  QCOMPARE(opening["empties"].toInt(), 60);
+  QCOMPARE(opening["exact"], QJsonValue(false));
+  QCOMPARE(opening["depth"].toInt(), 3);
+  QCOMPARE(opening["moves"].toObject().size(), 4);
+  int top = -100;
+  for (const QJsonValue v : opening["moves"].toObject()) top = std::max(top, v.toInt());
+  QCOMPARE(opening["score"].toInt(), top);
+
+  const QString prefix = QString(kLostGame).left(96);  // 12 empty squares
+  QJsonObject exact = SolveJson({prefix}), deep = SolveJson({prefix, "--depth", "20"});
+  QCOMPARE(deep["exact"], QJsonValue(true));
+  QCOMPARE(deep["depth"].toInt(), 20);
+  QVERIFY(!exact.contains("exact") && !exact.contains("depth"));
+  for (const char* key : {"moves", "best", "score", "to_move"}) QCOMPARE(deep[key], exact[key]);
+
+  const Run text = RunCli({"solve", "f5d6", "--depth", "4"});
+  QCOMPARE(text.status, 0);
+  QVERIFY2(text.out.contains("by an estimate from a search 4 moves deep (not exact)"),
+           text.out.data());
 }
 
 // The written report, end to end (the review's data is checked as data in
@@ -169,7 +228,9 @@ void TestEndgameCli::reviewReport() {
   const QString pass = QString::fromUtf8(p.readAll());
   QVERIFY(pass.contains("15 手目: ● 黒 パス"));
   QVERIFY(pass.contains("打てる場所がないのでパス。"));
-  QCOMPARE(pass.count("class=\"chart\""), 1);
+  // Never exact, yet estimated: the result chart over the whole game.
+  QCOMPARE(pass.count("class=\"chart\""), 2);
+  QVERIFY(pass.contains("推定の石差"));
   QVERIFY(!pass.contains("着手前"));
 
   const Run log = RunCli({"convert", QString(kLostGame).left(80), "--to", "log"});
@@ -183,6 +244,44 @@ void TestEndgameCli::reviewReport() {
   const QString fromLog = QString::fromUtf8(u.readAll());
   QVERIFY(fromLog.contains("対局: " + logPath + "、40 手"));
   QVERIFY(fromLog.contains("対局は途中です (黒の番)"));
+}
+
+// review --json: every turn in order with its mover and move, the exact
+// part's values as the solver gives them (h4 at turn 53 loses 10 discs to
+// g6), estimates before it, passes, and loss = best_score - score >= 0.
+void TestEndgameCli::reviewJson() {
+  const Run r = RunCli({"review", kLostGame, "--json", "--exact", "12"});
+  QCOMPARE(r.status, 0);
+  const QJsonArray turns = QJsonDocument::fromJson(r.out).object()["turns"].toArray();
+  QCOMPARE(turns.size(), 60);
+  const QString moves = kLostGame;
+  for (int k = 0; k < 60; ++k) {
+    const QJsonObject t = turns[k].toObject();
+    QCOMPARE(t["turn"].toInt(), k + 1);
+    QCOMPARE(t["move"].toString(), moves.mid(2 * k, 2));
+    QCOMPARE(t["colour"].toString(), QString(k % 2 ? "white" : "black"));
+    QCOMPARE(t["exact"].toBool(), k >= 48);
+    QVERIFY(t["loss"].toInt() >= 0);
+    QCOMPARE(t["loss"].toInt(), t["best_score"].toInt() - t["score"].toInt());
+    if (t["loss"].toInt() == 0) QVERIFY(t["best"].toArray().contains(t["move"]));
+  }
+  const QJsonObject h4 = turns[52].toObject();
+  QCOMPARE(h4["score"].toInt(), -4);
+  QCOMPARE(h4["best_score"].toInt(), 6);
+  QCOMPARE(h4["best"].toArray(), QJsonArray{"g6"});
+  // Each exact turn's best_score is the exact solution of its position.
+  const QJsonObject solved = SolveJson({moves.left(2 * 50)});
+  QCOMPARE(turns[50].toObject()["best_score"], solved["score"]);
+
+  const Run pass = RunCli({"review", kPassGame, "--json"});
+  QCOMPARE(pass.status, 0);
+  const QJsonObject passTurn =
+      QJsonDocument::fromJson(pass.out).object()["turns"].toArray()[14].toObject();
+  QCOMPARE(passTurn["move"].toString(), QStringLiteral("pass"));
+  QCOMPARE(passTurn["colour"].toString(), QStringLiteral("black"));
+  QCOMPARE(passTurn["best"].toArray(), QJsonArray{});
+  QCOMPARE(passTurn["loss"].toInt(), 0);
+  QCOMPARE(passTurn["score"], passTurn["best_score"]);
 }
 
 void TestEndgameCli::reviewOpening_data() {
@@ -295,10 +394,16 @@ void TestEndgameCli::badInput_data() {
                                  << 1 << "20 empty squares, more than the limit of 19";
   QTest::newRow("limit not a number")
       << QStringList{"solve", "d3", "--max-empties", "many"} << 2 << "not a number";
+  QTest::newRow("depth out of range")
+      << QStringList{"solve", "d3", "--depth", "0"} << 1 << "--depth";
+  QTest::newRow("depth not a number")
+      << QStringList{"solve", "d3", "--depth", "deep"} << 2 << "not a number";
   QTest::newRow("game and position")
       << QStringList{"solve", "d3", "--position", full + " X"} << 2 << "either GAME or --position";
   QTest::newRow("nothing to solve") << QStringList{"solve"} << 2 << "GAME is missing";
   QTest::newRow("illegal move") << QStringList{"solve", "d3d4"} << 1 << "move 2";
+  QTest::newRow("review with -o and --json")
+      << QStringList{"review", "d3", "-o", "x.html", "--json"} << 2 << "not both";
   QTest::newRow("review without -o")
       << QStringList{"review", "d3"} << 2 << "-o REPORT.html is missing";
   QTest::newRow("exact out of range")
@@ -393,6 +498,39 @@ void TestEndgameCli::badInput() {
   QCOMPARE(r.status, status);
   QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.data());
   QVERIFY(r.out.isEmpty());
+}
+
+// A copy of the program beside a missing, truncated or foreign weight file:
+// the commands that need the trained evaluation fail with a message naming
+// it and status 1; a small endgame solved exactly does not need it.
+void TestEndgameCli::damagedEvaluation() {
+  QFile shipped(QFileInfo(QStringLiteral(RANVEL_CLI)).dir().filePath("evaluation.bin"));
+  QVERIFY(shipped.open(QIODevice::ReadOnly));
+  const QByteArray bytes = shipped.readAll();
+  const QString bin = dir_.filePath("prefix/bin");
+  QVERIFY(QDir().mkpath(bin));
+  const QString program = bin + "/ranvel-cli";
+  QVERIFY(QFile::copy(QStringLiteral(RANVEL_CLI), program));
+  for (const QByteArray& file : {QByteArray(), bytes.left(1000), QByteArray(bytes.size(), 'x')}) {
+    QFile::remove(bin + "/evaluation.bin");
+    if (!file.isEmpty()) QVERIFY(!WriteFile(bin + "/evaluation.bin", file).isEmpty());
+    for (const QStringList& args :
+         {QStringList{"solve", "f5", "--depth", "3"}, QStringList{"review", "f5d6", "--json"}}) {
+      QProcess p;
+      p.start(program, args);
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p.exitCode(), 1);
+      QVERIFY2(p.readAllStandardError().contains(
+                   "the trained evaluation cannot be read: " + bin.toUtf8() + "/evaluation.bin"),
+               qPrintable(args.join(' ')));
+      QVERIFY(p.readAllStandardOutput().isEmpty());
+    }
+    QProcess small;
+    small.start(program, {"solve", QString(kLostGame).left(104)});
+    QVERIFY(small.waitForFinished(60000));
+    QCOMPARE(small.exitCode(), 0);
+  }
 }
 
 QTEST_GUILESS_MAIN(TestEndgameCli)

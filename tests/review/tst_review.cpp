@@ -5,9 +5,11 @@
 #include <QtTest/QtTest>
 
 #include "ai/weights.h"
+#include "analysis/midgame.h"
 #include "play/notation.h"
 #include "review/review.h"
 #include "rules/moves.h"
+#include "tests/support/evaluators.h"
 #include "tests/support/games.h"
 
 namespace {
@@ -41,6 +43,7 @@ class TestReview : public QObject {
   void perfectPlayAgrees();
   void levelsAndMobility();
   void noRecords();
+  void estimatedTurns();
   void progressAndCancel();
 };
 
@@ -207,6 +210,45 @@ void TestReview::levelsAndMobility() {
 
 // A game without records: only the opening position, to be played by the
 // colour given.
+// With an evaluator, every turn before the exact part is estimated by the
+// midgame search: the value before is the search's score at the depth, the
+// value after is the played move's value by a search one move less deep,
+// passes lose nothing; the exact part and the worst moves stay exact.
+void TestReview::estimatedTurns() {
+  const SimpleEvaluator evaluator;
+  ReviewOptions options;
+  options.exactEmpties = 12;
+  options.evaluator = &evaluator;
+  options.estimateDepth = 3;
+  for (const char* transcript : {kLostGame, kPassGame}) {
+    const GameReview r = Review(transcript, options);
+    ReviewOptions plain = options;
+    plain.evaluator = nullptr;
+    const GameReview exactOnly = Review(transcript, plain);
+    QCOMPARE(r.Losses(), exactOnly.Losses());
+    MidgameSearch search(14);
+    auto discs = [](int estimate) { return int(std::lround(double(estimate) / kEstimateUnit)); };
+    for (int k = 0; k < int(r.turns.size()); ++k) {
+      const TurnReview& t = r.turns[k];
+      QCOMPARE(t.estimated, k < r.firstExact);
+      QCOMPARE(t.exact, k >= r.firstExact);
+      if (!t.estimated) continue;
+      const int sign = t.mover == Black ? 1 : -1;
+      const BitBoard b = BitBoardOf(t.before, t.mover);
+      QCOMPARE(t.valueBefore, sign * discs(search.Search(b, evaluator, false, {3}).score));
+      QVERIFY(t.loss >= 0);
+      QCOMPARE(t.loss, sign * (t.valueBefore - t.valueAfter));
+      if (t.square < 0) {
+        QCOMPARE(t.loss, 0);
+        continue;
+      }
+      const BitBoard next = Play(b, t.square, Flips(t.square, b.mover, b.opponent));
+      QCOMPARE(t.moveValue[t.square], -discs(search.Search(next, evaluator, false, {2}).score));
+      QCOMPARE(bool((t.best >> t.square) & 1), t.loss == 0);
+    }
+  }
+}
+
 void TestReview::noRecords() {
   Playthrough game;
   ReviewOptions options;

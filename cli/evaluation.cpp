@@ -1,0 +1,13 @@
+#include "cli/evaluation.h"
+
+#include <string>
+
+#include "cli/errors.h"
+#include "game/evaluationfile.h"
+
+const Evaluator& TrainedEvaluation() {
+  std::string error;
+  const PatternEvaluation* evaluation = ShippedEvaluation(&error);
+  if (!evaluation) FailInput("the trained evaluation cannot be read: " + error);
+  return *evaluation;
+}

@@ -1,0 +1,665 @@
+// The main window of the browser edition: its controls laid out as the
+// desktop window's, and the game's view (Module.view), which the game in
+// WebAssembly (web/main.cpp) tells what to show, play and ask. Every rule and
+// step of the game runs there; this file draws, sounds and reports clicks
+// and keys.
+import createRanvel from './ranvel.js';
+import { pictures } from './pictures.js';
+import { sounds } from './sounds.js';
+import { el, MessageBoxes, HelpWindow } from './dialogs.js';
+import { WeightEditor } from './editor.js';
+
+// The board's pictures, in the order of web/main.cpp's Piece.
+const PIECES = ['green', 'white', 'black', 'wb', 'bw', 'h', 'w', 'b'];
+// TurnState of game/ports.h, and how the window shows each: the turn
+// marker's left edge and whether the game's buttons (パス, 待った, リセット)
+// or 開始 can be clicked.
+const Turn = { Idle: 0, Starting: 1, UserTurn: 2, ComputerFirst: 3, ComputerTurn: 4 };
+const TURN_LOOKS = [
+  { left: 90, game: false },   // inside the score panel, which hides the marker
+  { left: 90, game: true },
+  { left: 4, game: true },     // behind "YOU"
+  { left: 180, game: true },   // behind "COMPUTER"
+  { left: 182, game: true },
+];
+const Colour = { Empty: 0, White: 1, Black: 2 };
+const CELL = 25;
+const KEEP_AWAY = 8;  // layout pixels between the windows of the page
+
+const stats = { clicks: 0 };  // the clicks the page has scheduled, for whoever asks
+let mod = null;
+let busy = false;
+let hurry = false;
+let turnState = Turn.Idle;
+let scale = 1;
+let cellPixels = CELL;  // the board canvas's pixels a cell
+
+const stage = document.getElementById('stage');
+const form1 = document.getElementById('Form1');
+document.querySelector('link[rel=icon]').href = pictures.ranvel;
+
+// --- the controls, by the names of the desktop window's layout ---
+
+function label(id, geom, text, look = {}) {
+  const l = el('div', { id, cls: `label${look.wrap ? ' wrap' : ''}`, geom, text }, form1);
+  Object.assign(l.style, {
+    color: look.color || '#000',
+    fontSize: `${look.px || 12}px`,
+    fontWeight: look.bold ? 'bold' : 'normal',
+    fontStyle: look.italic ? 'italic' : 'normal',
+    textAlign: look.center ? 'center' : 'left',
+    background: look.background || 'transparent',
+  });
+  return l;
+}
+function picture(id, geom, name, parent = form1) {
+  const p = el('div', { id, cls: 'picture', geom }, parent);
+  const img = el('img', { cls: 'pixels' }, p);
+  img.alt = '';
+  if (name) img.src = pictures[name];
+  else img.hidden = true;
+  return p;
+}
+function setPicture(p, name) {
+  const img = p.firstChild;
+  img.hidden = !name;
+  if (name) img.src = pictures[name];
+}
+function button(id, geom, text, parent = form1) {
+  return el('button', { id, geom, text }, parent);
+}
+function iconButton(id, geom, title, name) {
+  const b = el('button', { id, geom, title }, form1);
+  b.setAttribute('aria-label', title);
+  el('img', { cls: 'pixels' }, b).src = pictures[name];
+  return b;
+}
+function checkBox(id, geom, text) {
+  const wrap = el('label', { id, cls: 'check', geom }, form1);
+  const box = el('input', {}, wrap);
+  box.type = 'checkbox';
+  el('span', { text }, wrap);
+  return box;
+}
+
+const Label9 = label('Label9', [226, 32, 103, 19], ' 対戦ログ ', { color: 'rgb(0,255,255)', bold: true, background: 'rgb(0,128,128)' });
+const boardArea = el('div', { id: 'board', geom: [16, 48, 200, 200] }, form1);
+const Image1 = el('canvas', { id: 'Image1', cls: 'pixels', geom: [0, 0, 200, 200] }, boardArea);
+const boardCells = el('div', { geom: [0, 0, 200, 200] }, boardArea);
+boardCells.setAttribute('role', 'grid');
+boardCells.setAttribute('aria-label', '盤');
+const cellElements = [];
+for (let s = 0; s < 64; ++s) {
+  const c = el('div', { geom: [(s % 8) * CELL, Math.floor(s / 8) * CELL, CELL, CELL] }, boardCells);
+  c.setAttribute('role', 'gridcell');
+  c.dataset.square = String(s);
+  cellElements.push(c);
+}
+const focusFrame = el('div', { id: 'focusFrame', geom: [0, 0, CELL, CELL] }, boardArea);
+const Shape2 = el('div', { id: 'Shape2', cls: 'shape', geom: [92, 8, 25, 25], style: { background: 'rgb(255,0,0)', border: '1px solid #000', borderRadius: '50%' } }, form1);
+el('div', { id: 'Shape1', cls: 'shape', geom: [32, 6, 137, 28], style: { background: 'rgb(0,255,0)', border: '1px solid #000', borderRadius: '3.5px' } }, form1);
+const Label1 = label('Label1', [68, 12, 21, 17], '', { color: 'rgb(0,0,255)', px: 15, bold: true, center: true });
+const Label2 = label('Label2', [112, 12, 21, 17], '', { color: 'rgb(0,0,255)', px: 15, bold: true, center: true });
+const Label3 = el('div', { id: 'Label3', cls: 'cells', geom: [16, 34, 201, 11] }, form1);
+for (const ch of 'ABCDEFGH') el('span', { text: ch, style: { width: `${CELL}px` } }, Label3);
+const Label5 = el('div', { id: 'Label5', cls: 'cells vertical', geom: [4, 48, 9, 201] }, form1);
+for (const ch of '12345678') el('span', { text: ch, style: { height: `${CELL}px`, lineHeight: `${CELL}px` } }, Label5);
+label('Label4', [88, 16, 23, 12], 'V.S.', { color: 'rgb(255,0,0)', bold: true, italic: true, background: 'rgb(0,255,0)' });
+label('Label6', [272, 12, 36, 12], 'レベル', { color: '#fff', bold: true, background: 'rgb(0,128,128)' });
+label('Label7', [0, 12, 33, 17], 'YOU', { color: '#fff', px: 13, bold: true, center: true, wrap: true });
+label('Label8', [172, 12, 81, 17], 'COMPUTER', { color: '#fff', px: 13, bold: true, wrap: true });
+PIECES.forEach((name, i) => {
+  picture(name, [8 + 32 * i, 280, 25, 25], name);
+  picture(`${name}1`, [32 * i, 304, 33, 33], `${name}1`);
+});
+const Image2 = picture('Image2', [40, 8, 25, 25], null);
+const Image3 = picture('Image3', [136, 8, 25, 25], null);
+const caption = { bold: true, center: true, background: 'rgb(255,255,0)' };
+label('Label11', [8, 336, 57, 12], 'サウンド', caption);
+label('Label12', [8, 264, 97, 12], 'コマのイメージ', caption);
+const SpeedButton2 = iconButton('SpeedButton2', [304, 31, 18, 18], 'ログのセーブ', 'logsave');
+const SpeedButton1 = iconButton('SpeedButton1', [285, 31, 18, 18], 'ログのロード', 'logopen');
+SpeedButton1.tabIndex = SpeedButton2.tabIndex = -1;
+
+const ComboBox1 = el('select', { id: 'ComboBox1', geom: [312, 8, 73, 20] }, form1);
+ComboBox1.setAttribute('aria-label', 'レベル');
+const boardFocus = el('div', { id: 'boardFocus', geom: [16, 48, 200, 200], style: { pointerEvents: 'none' } }, form1);
+boardFocus.tabIndex = 0;
+boardFocus.setAttribute('aria-label', '盤');
+const LogBox = el('ul', { id: 'LogBox', geom: [224, 48, 105, 201] }, form1);
+LogBox.tabIndex = 0;
+LogBox.setAttribute('aria-label', '対戦ログ');
+LogBox.setAttribute('aria-live', 'polite');
+const BitBtn1 = iconButton('BitBtn1', [368, 32, 17, 17], 'ヘルプ', 'help');
+const CheckBox2 = checkBox('CheckBox2', [333, 48, 54, 17], 'sound');
+const CheckBox1 = checkBox('CheckBox1', [333, 66, 54, 17], 'ヒント');
+const Button5 = button('Button5', [336, 88, 49, 25], '開始');
+const Button3 = button('Button3', [336, 128, 49, 25], 'パス');
+const Button1 = button('Button1', [336, 160, 49, 25], '待った');
+const Button4 = button('Button4', [336, 192, 49, 25], 'リセット');
+const Button2 = button('Button2', [336, 224, 49, 25], '終了');
+const Button6 = button('Button6', [128, 256, 129, 19], '初段の評価値表設定');
+
+// The media player bar: Sok.wav with the usual buttons.
+const MediaPlayer1 = el('div', { id: 'MediaPlayer1', cls: 'bar', geom: [0, 352, 253, 25] }, form1);
+const player = new Audio(sounds.Sok);
+player.preload = 'auto';
+const MEDIA_BUTTONS = [
+  ['▶', 'Play', () => player.play()],
+  ['❚❚', 'Pause', () => player.pause()],
+  ['■', 'Stop', () => { player.pause(); player.currentTime = 0; }],
+  ['⏭', 'Next', () => { player.pause(); player.currentTime = player.duration || 0; }],
+  ['⏮', 'Prev', () => { player.currentTime = 0; }],
+  ['▸|', 'Step', () => { player.currentTime = Math.min(player.duration || 0, player.currentTime + 0.1); }],
+  ['|◂', 'Back', () => { player.currentTime = Math.max(0, player.currentTime - 0.1); }],
+  ['●', 'Record', null],
+  ['⏏', 'Eject', null],
+];
+const mediaButtons = MEDIA_BUTTONS.map(([glyph, name, action]) => {
+  const b = el('button', { text: glyph, title: name }, MediaPlayer1);
+  b.setAttribute('aria-label', name);
+  b.disabled = true;
+  if (action) b.addEventListener('click', action);
+  b.dataset.works = action ? '1' : '';
+  return b;
+});
+
+const GroupBox1 = el('div', { id: 'GroupBox1', cls: 'group', geom: [264, 264, 121, 113] }, form1);
+GroupBox1.setAttribute('role', 'group');
+GroupBox1.setAttribute('aria-label', 'アニメーション');
+el('div', { cls: 'frame', geom: [0, 6, 121, 107] }, GroupBox1);
+el('div', { cls: 'label legend', geom: [8, 0, 84, 13], text: 'アニメーション' }, GroupBox1);
+const Image4 = picture('Image4', [72, 24, 25, 25], 'black', GroupBox1);
+const StartB = button('StartB', [8, 32, 41, 17], 'Start', GroupBox1);
+el('div', { id: 'Speed', cls: 'label', geom: [8, 80, 24, 12], text: '間隔' }, GroupBox1);
+const TrackBar1 = el('input', { id: 'TrackBar1', geom: [32, 72, 81, 25] }, GroupBox1);
+Object.assign(TrackBar1, { type: 'range', min: '50', max: '500', step: '1', value: '250' });
+TrackBar1.setAttribute('aria-label', '間隔');
+el('div', { id: 'Label10', cls: 'label', geom: [40, 96, 77, 12], text: ' 50    500ms', style: { fontWeight: 'bold' } }, GroupBox1);
+
+// The tab order of the window: the player bar comes last.
+form1.appendChild(MediaPlayer1);
+
+const boxes = new MessageBoxes(stage, () => [4, 252, 379]);
+const help = new HelpWindow(stage, layOut);
+const game = {
+  // A call into the game; resolves when it has returned, however long its
+  // questions and animations take.
+  call(name, ret = null, args = []) {
+    return mod.ccall(name, ret, args.map(() => 'number'), args, { async: true });
+  },
+  // Runs action unless the game is busy with another: input arrives only
+  // between moves, as in the window. A key or click during a log's replay
+  // asks the replay to finish at once instead.
+  async whenIdle(action) {
+    if (busy) {
+      if (turnState === Turn.Starting) hurry = true;
+      return;
+    }
+    busy = true;
+    try {
+      await action();
+    } finally {
+      busy = false;
+      updateFocusFrame();
+    }
+  },
+  weights() {
+    const at = mod._ranvel_weights() >> 2;
+    return Array.from(mod.HEAP32.subarray(at, at + 64));
+  },
+  setWeights(weights) {
+    mod.HEAP32.set(weights, mod._ranvel_table_buffer() >> 2);
+    return game.call('ranvel_set_weights');
+  },
+};
+const editor = new WeightEditor(stage, layOut, game, boxes);
+const act = (name, args = []) => game.whenIdle(() => game.call(name, null, args));
+
+// --- the board ---
+
+const board = {
+  look: new Array(64).fill(0),
+  number: new Array(64).fill(null),
+  circle: new Array(64).fill(false),
+};
+const images = {};
+const context = Image1.getContext('2d');
+
+function describeSquare(s) {
+  const name = `${'ABCDEFGH'[s % 8]}${Math.floor(s / 8) + 1}`;
+  const words = { green: '', white: ' 白', black: ' 黒', h: ' 置ける', wb: '', bw: '' };
+  const value = board.number[s] !== null ? ` ${board.number[s]}` : '';
+  return name + words[PIECES[board.look[s]]] + value;
+}
+
+function drawPicture(s, piece) {
+  if (!images[PIECES[piece]]) return;  // drawn once the pictures are decoded
+  context.drawImage(images[PIECES[piece]], (s % 8) * cellPixels, Math.floor(s / 8) * cellPixels,
+    32 * cellPixels / CELL, 32 * cellPixels / CELL);
+}
+
+function drawNumber(s, text) {
+  const k = cellPixels / CELL;
+  const x0 = (s % 8) * CELL, y0 = Math.floor(s / 8) * CELL;
+  context.save();
+  context.fillStyle = 'rgb(255,0,0)';
+  context.textBaseline = 'top';
+  let px = 13;
+  context.font = `bold ${px * k}px "DejaVu Sans", Arial, sans-serif`;
+  if (text.length <= 4) {
+    // The table's usual values: centred on the cell's 11th pixel, 6 pixels
+    // down, even where a wide one reaches a pixel or two past the square.
+    const w = context.measureText(text).width / k;
+    context.fillText(text, (x0 + 11 - Math.floor(w / 2)) * k, (y0 + 6) * k);
+  } else {
+    // Longer values would cover the neighbouring squares: smaller type,
+    // counted in 万, 億 or 兆 if need be, centred and kept inside the square.
+    const value = BigInt(text);
+    const size = value < 0n ? -value : value;
+    const candidates = [text];
+    for (const [unit, name] of [[10n ** 4n, '万'], [10n ** 8n, '億'], [10n ** 12n, '兆']]) {
+      if (size >= unit) candidates.push(`${value / unit}${name}`);
+    }
+    let fitted = null;
+    for (const candidate of candidates) {
+      for (px = 13; px >= 7 && !fitted; --px) {
+        context.font = `bold ${px * k}px "DejaVu Sans", Arial, sans-serif`;
+        if (context.measureText(candidate).width / k <= CELL - 2) fitted = candidate;
+      }
+      if (fitted) break;
+    }
+    if (!fitted) {
+      fitted = candidates.at(-1);
+      context.font = `bold ${7 * k}px "DejaVu Sans", Arial, sans-serif`;
+    }
+    text = fitted;
+    context.beginPath();
+    context.rect((x0 + 1) * k, (y0 + 1) * k, (CELL - 2) * k, (CELL - 2) * k);
+    context.clip();
+    context.textAlign = 'center';
+    context.textBaseline = 'middle';
+    context.fillText(text, (x0 + CELL / 2) * k, (y0 + CELL / 2) * k);
+  }
+  context.restore();
+}
+
+function drawCircle(s) {
+  const k = cellPixels / CELL;
+  const x = (s % 8) * CELL, y = Math.floor(s / 8) * CELL;
+  context.save();
+  context.strokeStyle = 'rgb(255,0,0)';
+  context.lineWidth = k;
+  context.beginPath();
+  // A one-pixel outline inside x + 1 .. x + cell - 2.
+  const r = (CELL - 3) / 2;
+  context.ellipse((x + 1 + r) * k, (y + 1 + r) * k, (r - 0.5) * k, (r - 0.5) * k, 0, 0, 2 * Math.PI);
+  context.stroke();
+  context.restore();
+}
+
+function updateCell(s) {
+  const c = cellElements[s];
+  c.dataset.look = PIECES[board.look[s]];
+  if (board.number[s] !== null) c.dataset.value = board.number[s];
+  else delete c.dataset.value;
+  if (board.circle[s]) c.dataset.choice = '1';
+  else delete c.dataset.choice;
+  c.setAttribute('aria-label', describeSquare(s));
+}
+
+function redrawBoard() {
+  context.imageSmoothingEnabled = false;
+  context.clearRect(0, 0, Image1.width, Image1.height);
+  for (let s = 0; s < 64; ++s) drawPicture(s, board.look[s]);
+  for (let s = 0; s < 64; ++s) if (board.number[s] !== null) drawNumber(s, board.number[s]);
+  for (let s = 0; s < 64; ++s) if (board.circle[s]) drawCircle(s);
+}
+
+// --- keyboard play: a focus square the arrow keys move ---
+
+let focusSquare = 0;
+function updateFocusFrame() {
+  const shown = document.activeElement === boardFocus;
+  focusFrame.classList.toggle('shown', shown);
+  if (!shown || !mod) return;
+  const allowed = !busy && mod._ranvel_user_may_place(focusSquare) === 1;
+  focusFrame.classList.toggle('allowed', allowed);
+  focusFrame.classList.toggle('dashed', !allowed);
+  focusFrame.style.left = `${(focusSquare % 8) * CELL}px`;
+  focusFrame.style.top = `${Math.floor(focusSquare / 8) * CELL}px`;
+  boardFocus.setAttribute('aria-label', `盤 ${describeSquare(focusSquare)}`);
+}
+boardFocus.addEventListener('focus', updateFocusFrame);
+boardFocus.addEventListener('blur', updateFocusFrame);
+boardFocus.addEventListener('keydown', (e) => {
+  const steps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+  if (steps[e.key]) {
+    const [dx, dy] = steps[e.key];
+    const c = Math.min(7, Math.max(0, (focusSquare % 8) + dx));
+    const r = Math.min(7, Math.max(0, Math.floor(focusSquare / 8) + dy));
+    focusSquare = r * 8 + c;
+    updateFocusFrame();
+  } else if (e.key === 'Enter' || e.key === ' ') {
+    act('ranvel_play', [focusSquare]);
+  } else {
+    return;
+  }
+  e.preventDefault();
+  e.stopPropagation();
+});
+
+// --- sound: one click a disc, through Web Audio once the user has tapped ---
+
+let audio = null;
+let clickBuffer = null;
+let lastClick = null;
+function startAudio() {
+  if (audio || !window.AudioContext) return;
+  audio = new AudioContext();
+  const bytes = Uint8Array.from(atob(sounds.click.split(',')[1]), (ch) => ch.charCodeAt(0));
+  audio.decodeAudioData(bytes.buffer).then((buffer) => { clickBuffer = buffer; });
+}
+function playClick() {
+  if (!CheckBox2.checked || !audio) return;
+  stats.clicks += 1;
+  if (audio.state === 'suspended') audio.resume();
+  if (!clickBuffer) return;
+  // A new click cuts a click still sounding.
+  if (lastClick) {
+    try { lastClick.stop(); } catch (e) { /* already ended */ }
+  }
+  lastClick = audio.createBufferSource();
+  lastClick.buffer = clickBuffer;
+  lastClick.connect(audio.destination);
+  lastClick.start();
+}
+for (const type of ['pointerdown', 'keydown']) {
+  window.addEventListener(type, startAudio, { capture: true });
+}
+// Without Web Audio the game is silent: "sound" stays unchecked and greyed,
+// and so does the player bar.
+function setUpSound() {
+  const available = Boolean(window.AudioContext);
+  CheckBox2.disabled = !available;
+  CheckBox2.checked = available;
+  CheckBox2.parentElement.classList.toggle('disabled', !available);
+  for (const b of mediaButtons) b.disabled = !available || !b.dataset.works;
+}
+
+// --- the game's view ---
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const view = {
+  putPicture(s, piece) {
+    board.look[s] = piece;
+    board.number[s] = null;
+    board.circle[s] = false;
+    drawPicture(s, piece);
+    updateCell(s);
+  },
+  hintNumber(s, text) {
+    board.number[s] = text;
+    drawNumber(s, text);
+    updateCell(s);
+  },
+  choiceCircle(s) {
+    board.circle[s] = true;
+    drawCircle(s);
+    updateCell(s);
+  },
+  slideTo(x, y) {
+    Image3.style.left = `${x}px`;
+    Image3.style.top = `${y}px`;
+  },
+  click: playClick,
+  scores(user, computer) {
+    Label1.textContent = String(user);
+    Label2.textContent = String(computer);
+  },
+  logLine(line) {
+    el('li', { text: line }, LogBox);
+    LogBox.scrollTop = LogBox.scrollHeight;
+  },
+  logCleared() { LogBox.replaceChildren(); },
+  turn(state) {
+    turnState = state;
+    hurry = false;
+    const look = TURN_LOOKS[state];
+    Shape2.style.left = `${look.left}px`;
+    Button5.disabled = look.game;
+    for (const b of [Button1, Button3, Button4]) b.disabled = !look.game;
+    form1.dataset.turn = String(state);
+  },
+  sides(colour) {
+    setPicture(Image2, colour === Colour.Black ? 'b' : colour === Colour.White ? 'w' : null);
+    setPicture(Image3, colour === Colour.Black ? 'w' : colour === Colour.White ? 'b' : null);
+  },
+  pointer(p) {
+    boardArea.classList.toggle('noplace', p === 1);
+    document.body.classList.toggle('busy', p === 2);
+  },
+  quit() {
+    stage.hidden = true;
+    const page = el('div', { id: 'quit' }, document.body);
+    el('button', { text: 'Ranvel' }, page).addEventListener('click', () => location.reload());
+  },
+  demoFrame(piece) { setPicture(Image4, PIECES[piece]); },
+  animInterval() { return Number(TrackBar1.value); },
+  hurried() { return hurry; },
+  wait: sleep,
+  paintNow() {
+    return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  },
+  ask(text, caption, kind) { return boxes.ask(text, caption, kind); },
+  showError(text) { return boxes.ask(text, 'Ranvel', 3); },
+  // A file the user picks, put into the game's file system at path;
+  // resolves false when the user cancels.
+  pickFile(accept, path) {
+    return new Promise((resolve) => {
+      const input = document.createElement('input');
+      input.type = 'file';
+      input.accept = accept;
+      let done = false;
+      const finish = (picked) => {
+        if (done) return;
+        done = true;
+        resolve(picked);
+      };
+      input.addEventListener('cancel', () => finish(false));
+      input.addEventListener('change', async () => {
+        const file = input.files[0];
+        if (file) mod.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+        finish(Boolean(file));
+      });
+      // Browsers without the cancel event: the page gets the focus back
+      // when the picker closes, and a file chosen arrives soon after.
+      window.addEventListener('focus', () => setTimeout(() => {
+        if (!input.files.length) finish(false);
+      }, 1000), { once: true });
+      input.click();
+    });
+  },
+  download(path, name) {
+    const bytes = mod.FS.readFile(path);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = el('a', {}, document.body);
+    a.href = url;
+    a.download = name;
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  },
+};
+
+// --- the controls' handlers ---
+
+Button5.addEventListener('click', () => act('ranvel_start'));
+Button3.addEventListener('click', () => act('ranvel_pass'));
+Button1.addEventListener('click', () => act('ranvel_take_back'));
+Button4.addEventListener('click', () => act('ranvel_new_game'));
+Button2.addEventListener('click', () => act('ranvel_quit'));
+SpeedButton1.addEventListener('click', () => act('ranvel_load_log'));
+SpeedButton2.addEventListener('click', () => act('ranvel_save_log'));
+BitBtn1.addEventListener('click', () => help.show());
+Button6.addEventListener('click', () => { editor.fill(); editor.show(); });
+StartB.addEventListener('click', () => act('ranvel_demo'));
+CheckBox1.addEventListener('change', () => {
+  if (busy) {
+    CheckBox1.checked = !CheckBox1.checked;
+    return;
+  }
+  act('ranvel_set_hints', [CheckBox1.checked ? 1 : 0]);
+});
+ComboBox1.addEventListener('change', () => {
+  if (busy) {
+    ComboBox1.selectedIndex = Number(ComboBox1.dataset.level);
+    return;
+  }
+  ComboBox1.dataset.level = String(ComboBox1.selectedIndex);
+  act('ranvel_set_level', [ComboBox1.selectedIndex]);
+});
+
+// The square under a point of the board, or -1 off its cells.
+function squareAt(event) {
+  const r = boardArea.getBoundingClientRect();
+  const x = Math.floor((event.clientX - r.left) / scale);
+  const y = Math.floor((event.clientY - r.top) / scale);
+  if (x < 0 || y < 0 || x >= 8 * CELL || y >= 8 * CELL) return -1;
+  return Math.floor(y / CELL) * 8 + Math.floor(x / CELL);
+}
+// A press on the board plays where it is released, as the window does; a
+// drag that leaves the board plays nowhere.
+let pressedOnBoard = false;
+boardArea.addEventListener('pointerdown', (e) => {
+  pressedOnBoard = true;
+  boardArea.setPointerCapture(e.pointerId);
+  if (busy && turnState === Turn.Starting) hurry = true;
+});
+boardArea.addEventListener('pointerup', (e) => {
+  if (!pressedOnBoard) return;
+  pressedOnBoard = false;
+  act('ranvel_play', [squareAt(e)]);
+});
+boardArea.addEventListener('pointercancel', () => { pressedOnBoard = false; });
+boardArea.addEventListener('pointermove', (e) => {
+  if (!busy && mod && e.pointerType === 'mouse') mod._ranvel_pointer_over_board(squareAt(e));
+});
+form1.addEventListener('pointermove', (e) => {
+  if (e.target === form1 && !busy && mod) mod._ranvel_pointer_over_background();
+});
+form1.addEventListener('pointerdown', () => {
+  if (busy && turnState === Turn.Starting) hurry = true;
+});
+
+// The buttons' keys: S 開始, P パス, U 待った, R リセット and Ctrl+Q 終了
+// (both ask first during a game), H ヒント, Ctrl+O and Ctrl+S the log,
+// F1 help, Ctrl+E the weight editor.
+const KEYS = [
+  { key: 's', ctrl: false, target: Button5, run: () => act('ranvel_start') },
+  { key: 'p', ctrl: false, target: Button3, run: () => act('ranvel_pass') },
+  { key: 'u', ctrl: false, target: Button1, run: () => act('ranvel_take_back') },
+  { key: 'r', ctrl: false, target: Button4, run: () => act('ranvel_reset_asking') },
+  { key: 'q', ctrl: true, target: Button2, run: () => act('ranvel_quit_asking') },
+  { key: 'h', ctrl: false, target: CheckBox1, run: () => CheckBox1.click() },
+  { key: 'o', ctrl: true, target: SpeedButton1, run: () => SpeedButton1.click() },
+  { key: 's', ctrl: true, target: SpeedButton2, run: () => SpeedButton2.click() },
+  { key: 'f1', ctrl: false, target: BitBtn1, run: () => BitBtn1.click() },
+  { key: 'e', ctrl: true, target: Button6, run: () => Button6.click() },
+];
+for (const k of KEYS) {
+  const name = `${k.ctrl ? 'Ctrl+' : ''}${k.key.toUpperCase()}`;
+  k.target.title = k.target.title ? `${k.target.title} (${name})` : name;
+  k.target.setAttribute('aria-keyshortcuts', name.replace('Ctrl', 'Control'));
+}
+document.addEventListener('keydown', (e) => {
+  if (boxes.isOpen) return;
+  if (busy && turnState === Turn.Starting) {
+    hurry = true;
+    e.preventDefault();
+    return;
+  }
+  const inWindow = e.target === document.body || form1.contains(e.target);
+  if (!inWindow || e.altKey || e.metaKey) return;
+  const key = e.key.toLowerCase();
+  const ctrl = e.ctrlKey;
+  const k = KEYS.find((x) => x.key === key && x.ctrl === ctrl);
+  if (!k || k.target.disabled) return;
+  e.preventDefault();
+  k.run();
+});
+
+// --- the stage: the main window and the open windows beside it, scaled ---
+
+// Lays the open windows out beside the main window (to the right on a wide
+// screen, below on a tall one) and scales the whole to the browser window.
+// The board's canvas gets as many pixels as the screen gives it, so its
+// pictures stay sharp.
+function layOut() {
+  const windows = [form1, help.frame, editor.frame].filter((w) => !w.hidden);
+  const sizes = windows.map((w) => [w.offsetWidth || parseInt(w.style.width, 10),
+    w.offsetHeight || parseInt(w.style.height, 10)]);
+  const wide = innerWidth >= innerHeight;
+  let at = 0, across = 0;
+  windows.forEach((w, i) => {
+    const [width, height] = sizes[i];
+    w.style.left = `${wide ? at : 0}px`;
+    w.style.top = `${wide ? 0 : at}px`;
+    at += (wide ? width : height) + KEEP_AWAY;
+    across = Math.max(across, wide ? height : width);
+  });
+  at -= KEEP_AWAY;
+  const stageWidth = wide ? at : across, stageHeight = wide ? across : at;
+  const dpr = window.devicePixelRatio || 1;
+  const fit = Math.min(innerWidth / stageWidth, innerHeight / stageHeight);
+  // A whole number of screen pixels a layout pixel when that loses little
+  // of the room; otherwise the room filled, the pictures drawn afresh at
+  // the size they get.
+  const whole = Math.floor(fit * dpr) / dpr;
+  scale = whole > 0 && whole >= 0.85 * fit ? whole : fit;
+  stage.style.width = `${stageWidth}px`;
+  stage.style.height = `${stageHeight}px`;
+  stage.style.transform = `scale(${scale})`;
+  stage.style.left = `${Math.max(0, Math.floor((innerWidth - stageWidth * scale) / 2))}px`;
+  stage.style.top = `${Math.max(0, Math.floor((innerHeight - stageHeight * scale) / 2))}px`;
+  const pixels = Math.max(CELL, Math.round(CELL * scale * dpr));
+  if (pixels !== cellPixels || Image1.width !== 8 * pixels) {
+    cellPixels = pixels;
+    Image1.width = Image1.height = 8 * cellPixels;
+    redrawBoard();
+  }
+}
+window.addEventListener('resize', layOut);
+
+// --- start-up ---
+
+async function loadImages() {
+  await Promise.all(PIECES.map(async (name) => {
+    const img = new Image();
+    img.src = pictures[name];
+    await img.decode();
+    images[name] = img;
+  }));
+}
+
+async function main() {
+  const ready = loadImages();
+  layOut();
+  mod = await createRanvel({ view });
+  await ready;
+  redrawBoard();
+  for (let l = 0; l < mod._ranvel_level_count(); ++l) {
+    el('option', { text: mod.UTF8ToString(mod._ranvel_level_name(l)) }, ComboBox1).value = String(l);
+  }
+  ComboBox1.selectedIndex = 0;
+  ComboBox1.dataset.level = '0';
+  setUpSound();
+  await game.whenIdle(() => game.call('ranvel_init'));
+  window.ranvel.readyAt = performance.now();
+  form1.dataset.ready = '1';
+}
+
+// What the page has done, for whoever drives it: whether the game is idle,
+// and the clicks it has scheduled.
+window.ranvel = { stats, idle: () => !busy && !boxes.isOpen && mod !== null };
+main();
