@@ -22,6 +22,7 @@
 #include <bit>
 
 #include "ai/choose.h"
+#include "game/evaluationfile.h"
 #include "play/logline.h"
 #include "rules/board.h"
 #include "ui/BoardView.h"
@@ -42,8 +43,13 @@ QString Mark(int colour) { return colour == Black ? QStringLiteral("●") : QStr
 // The first square of a set of squares, -1 for none.
 int FirstSquare(std::uint64_t squares) { return squares ? std::countr_zero(squares) : -1; }
 
-// A turn with a judgement of the position before it.
-bool IsJudged(const TurnReview& t) { return t.exact; }
+// A turn with a judgement of the position before it, exact or estimated.
+bool IsJudged(const TurnReview& t) { return t.exact || t.estimated; }
+
+// " （見こみ）" after what an estimate says.
+QString EstimateNote(const TurnReview& t) {
+  return t.exact ? QString() : QStringLiteral("（見こみ）");
+}
 
 // The highest value among a turn's valued squares.
 int BestValue(const TurnReview& t) {
@@ -525,7 +531,11 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
   const unsigned generation = generation_;
   auto game = std::make_shared<Playthrough>();
   game->Load(log);
-  worker_ = std::thread([this, game, options, generation] {
+  worker_ = std::thread([this, game, options, generation]() mutable {
+    // The trained evaluation estimates the turns before the exact part; it
+    // is read here, on its first use, and without it those turns stay
+    // unjudged.
+    options.evaluator = ShippedEvaluation();
     std::optional<GameReview> result =
         ReviewGame(*game, options, [this, generation](int done, int total) {
           QMetaObject::invokeMethod(
@@ -558,10 +568,11 @@ void ReviewWindow::Judged(std::optional<GameReview> review, unsigned generation)
   worst_->clear();
   for (int k : WorstMoves()) {
     const TurnReview& t = review_->turns[k];
-    auto* item = new QListWidgetItem(QStringLiteral("%1　→ %2 が良い（%3 石損）")
+    auto* item = new QListWidgetItem(QStringLiteral("%1　→ %2 が良い（%3 石損）%4")
                                          .arg(MoveName(k))
                                          .arg(Placement(FirstSquare(t.best)))
-                                         .arg(t.loss));
+                                         .arg(t.loss)
+                                         .arg(EstimateNote(t)));
     item->setData(Qt::UserRole, k);
     worst_->addItem(item);
   }
@@ -642,8 +653,9 @@ void ReviewWindow::Select(int turn) {
   if (review_) {
     if (AtMistake())
       message_->setText(
-          QStringLiteral("ここは悪手でした（%1 石損）。「やってみよう」で、ほかの手をためそう。")
-              .arg(review_->turns[turn].loss));
+          QStringLiteral("ここは悪手でした（%1 石損）%2。「やってみよう」で、ほかの手をためそう。")
+              .arg(review_->turns[turn].loss)
+              .arg(EstimateNote(review_->turns[turn])));
     else
       message_->clear();
   }
@@ -825,10 +837,11 @@ bool ReviewWindow::PrintTo(const QString& path) {
     PaintInkBoard(p, QRectF(x, y, boardSize, boardSize), t.before, t.square, FirstSquare(t.best));
     p.setFont(body);
     p.drawText(QRectF(x, y + boardSize + 2 * mm, boardSize, 16 * mm), Qt::TextWordWrap,
-               QStringLiteral("%1\n→ %2 が良い（%3 石損）")
+               QStringLiteral("%1\n→ %2 が良い（%3 石損）%4")
                    .arg(MoveName(worst[i]))
                    .arg(Placement(FirstSquare(t.best)))
-                   .arg(t.loss));
+                   .arg(t.loss)
+                   .arg(EstimateNote(t)));
   }
   return p.end();
 }

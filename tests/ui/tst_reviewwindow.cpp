@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "mainwindowtest.h"
 #include "play/gamelog.h"
@@ -111,12 +112,15 @@ class TestReviewWindow : public QObject, MainWindowTest {
     const GameReview& judged = *review->review();
     auto* graph = review->findChild<ScoreGraph*>();
     QVERIFY(graph);
-    QList<int> turns;
-    for (const ScorePoint& p : graph->points()) turns << p.turn;
-    QList<int> expected;
-    for (int t = 0; t <= 60; ++t)
-      if (t == 60 || judged.turns[t].exact) expected << t;
-    QCOMPARE(turns, expected);
+    // A point for every position, exact from the judge's horizon on and
+    // estimated before it.
+    QCOMPARE(graph->points().size(), size_t(61));
+    for (int t = 0; t <= 60; ++t) {
+      const ScorePoint& p = graph->points()[t];
+      QCOMPARE(p.turn, t);
+      QCOMPARE(p.exact, t >= judged.firstExact);
+    }
+    QVERIFY(judged.firstExact > 0 && judged.firstExact < 60);
     // The last point is the final score from the pupil's side (Black, 12-52).
     QCOMPARE(graph->points().back().score, 12 - 52);
     // h4 gave away 30 discs: the graph falls by 30 across turn 47.
@@ -149,18 +153,39 @@ class TestReviewWindow : public QObject, MainWindowTest {
     LoadFinishedGame();
     ReviewWindow* review = OpenReview();
     QVERIFY(review);
-    // Black's losing moves from turn 41 on, where the judge starts: b7 20,
+    const GameReview& judged = *review->review();
+    const std::vector<int> mistakes = review->Mistakes();
+    // Black's losing moves from turn 41 on, where the judge is exact: b7 20,
     // turn 45 4, h4 30, c6 8, g1 6, h7 4 (g3 and g6 lost 2, within the
     // tolerance).
-    const std::vector<int> mistakes = {40, 44, 46, 48, 52, 56};
-    QCOMPARE(review->Mistakes(), mistakes);
-    QCOMPARE(review->WorstMoves(), std::vector<int>({46, 40, 48}));
-    auto* worst = review->findChild<QListWidget*>("WorstMoves");
-    QCOMPARE(worst->count(), 3);
-    QVERIFY(worst->item(0)->text().contains(QStringLiteral("第47手 ● 4 の H")));
-    QVERIFY(worst->item(0)->text().contains(QStringLiteral("8 の H が良い（30 石損）")));
+    std::vector<int> exact;
+    for (int k : mistakes)
+      if (k >= judged.firstExact) exact.push_back(k);
+    QCOMPARE(judged.firstExact, 40);
+    QCOMPARE(exact, std::vector<int>({40, 44, 46, 48, 52, 56}));
+    // Estimated ones before: the pupil's own moves, each losing 3 discs or more.
+    for (int k : mistakes) {
+      QCOMPARE(judged.turns[k].mover, Black);
+      QVERIFY(judged.turns[k].loss >= ReviewWindow::kMistake);
+      QVERIFY(judged.turns[k].exact || judged.turns[k].estimated);
+    }
+    // The worst three: the largest losses of all, largest first.
+    const std::vector<int> worst = review->WorstMoves();
+    QCOMPARE(worst.size(), size_t(3));
+    int largest = 0;
+    for (int k : mistakes) largest = std::max(largest, judged.turns[k].loss);
+    QCOMPARE(judged.turns[worst[0]].loss, largest);
+    QVERIFY(judged.turns[worst[1]].loss <= largest);
+    QVERIFY(judged.turns[worst[2]].loss <= judged.turns[worst[1]].loss);
+    auto* list = review->findChild<QListWidget*>("WorstMoves");
+    QCOMPARE(list->count(), 3);
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("第%1手 ●").arg(worst[0] + 1)));
+    QVERIFY(list->item(0)->text().contains(QStringLiteral("（%1 石損）").arg(largest)));
+    // "次の悪手" goes through them in game order and starts again.
     auto* next = review->findChild<QPushButton*>("NextMistake");
-    for (int expected : {40, 44, 46, 48, 52, 56, 40}) {
+    std::vector<int> visits = mistakes;
+    visits.push_back(mistakes.front());
+    for (int expected : visits) {
       QTest::mouseClick(next, Qt::LeftButton);
       QCOMPARE(review->selected(), expected);
     }
@@ -235,10 +260,10 @@ class TestReviewWindow : public QObject, MainWindowTest {
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
-    for (const QString& expected :
-         {QStringLiteral("対局の振り返り"), QStringLiteral("12 対 52 であなたの負け"),
-          QStringLiteral("第47手"), QStringLiteral("8 の H が良い（30 石損）"),
-          QStringLiteral("第41手")})
+    QStringList expectedWords{QStringLiteral("対局の振り返り"),
+                              QStringLiteral("12 対 52 であなたの負け")};
+    for (int k : review->WorstMoves()) expectedWords << QStringLiteral("第%1手").arg(k + 1);
+    for (const QString& expected : expectedWords)
       QVERIFY2(words.contains(expected), qPrintable(expected + QStringLiteral(" in ") + words));
     QProcess raster;
     raster.start(QStringLiteral("pdftoppm"),
