@@ -67,9 +67,22 @@ const char* const kVerdictText[] = {
 
 // Draws a position in black and white: grey cells, black discs filled, white
 // discs outlined; the played square crossed and the best square ringed.
-void PaintInkBoard(QPainter& p, const QRectF& area, const int board[64], int played, int best) {
+void PaintInkBoard(QPainter& p, const QRectF& whole, const int board[64], int played, int best) {
+  // The column letters above the cells and the row numbers left of them.
+  const double label = std::min(whole.width(), whole.height()) / 8.5 / 2;
+  const QRectF area = whole.adjusted(label, label, 0, 0);
   const double cell = std::min(area.width(), area.height()) / 8;
   p.save();
+  QFont font = p.font();
+  font.setPixelSize(std::max(1, static_cast<int>(label * 0.8)));
+  p.setFont(font);
+  p.setPen(Qt::black);
+  for (int i = 0; i < 8; ++i) {
+    p.drawText(QRectF(area.left() + i * cell, whole.top(), cell, label), Qt::AlignCenter,
+               QString(QChar('A' + i)));
+    p.drawText(QRectF(whole.left(), area.top() + i * cell, label, cell), Qt::AlignCenter,
+               QString::number(i + 1));
+  }
   p.setPen(QPen(Qt::black, cell / 30));
   for (int s = 0; s < 64; ++s) {
     const QRectF r(area.left() + Column(s) * cell, area.top() + Row(s) * cell, cell, cell);
@@ -289,23 +302,33 @@ void ReviewBoard::paintEvent(QPaintEvent*) {
       p.setPen(QPen(QColor(0, 0, 255), 3));
       p.drawEllipse(cellRect(s).adjusted(3, 3, -3, -3));
     }
-  QFont numbers = JapaneseFont(10, true);
-  p.setFont(numbers);
+  // The tries: ◎ as good as the best, ○ better than the move played, ×
+  // no better; yellow lines edged in black, seen on green and on discs.
+  p.setRenderHint(QPainter::Antialiasing);
   for (int s = 0; s < 64; ++s) {
-    QString text;
-    QColor colour(255, 0, 0);
-    if (look_.tried[s]) {
-      static const char* const kTryMarks[] = {"◎", "○", "×"};
-      text = QString::fromUtf8(kTryMarks[look_.tried[s] - 1]);
-      colour = QColor(255, 255, 0);
-    } else if ((look_.numbered >> s) & 1) {
-      text = QString::number(look_.number[s]);
+    if (!look_.tried[s]) continue;
+    const QRectF r = QRectF(cellRect(s)).adjusted(6, 6, -6, -6);
+    const Verdict verdict = static_cast<Verdict>(look_.tried[s] - 1);
+    for (const QPen& pen : {QPen(Qt::black, 5), QPen(QColor(255, 255, 0), 2.5)}) {
+      p.setPen(pen);
+      if (verdict == Verdict::NotBetter) {
+        p.drawLine(r.topLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomLeft());
+      } else {
+        p.drawEllipse(r);
+        if (verdict == Verdict::AsGoodAsBest) p.drawEllipse(r.adjusted(4, 4, -4, -4));
+      }
     }
-    if (text.isEmpty()) continue;
+  }
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setFont(JapaneseFont(10, true));
+  for (int s = 0; s < 64; ++s) {
+    if (look_.tried[s] || !((look_.numbered >> s) & 1)) continue;
+    const QString text = QString::number(look_.number[s]);
     const QRect r = cellRect(s);
     p.setPen(Qt::black);
     p.drawText(r.translated(1, 1), Qt::AlignCenter, text);
-    p.setPen(colour);
+    p.setPen(QColor(255, 0, 0));
     p.drawText(r, Qt::AlignCenter, text);
   }
   if (hasFocus()) {
