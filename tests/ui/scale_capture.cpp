@@ -106,12 +106,13 @@ int main(int argc, char** argv) {
       line("picture", window, w->objectName() + QLatin1Char('.') + QString::number(part++), r);
   };
   // A button's pixel glyph: the button's rectangle, and the glyph as it is
-  // at scale 1 in <window>-<name>.png.
+  // at scale 1, greyed when the button is disabled, in <window>-<name>.png.
   auto glyph = [&](const char* window, QWidget* top, QAbstractButton* b) {
     const QString name = b->objectName();
     line("glyph", window, name, QRect(b->mapTo(top, QPoint(0, 0)), b->size()));
     const QString file = QStringLiteral("%1-%2.png").arg(QLatin1String(window), name);
-    if (!b->icon().pixmap(b->iconSize(), 1.0).save(out.filePath(file)))
+    const QIcon::Mode mode = b->isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    if (!b->icon().pixmap(b->iconSize(), 1.0, mode).save(out.filePath(file)))
       qFatal("cannot write %s", qPrintable(file));
   };
   for (const char* name :
