@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +281,36 @@ class TestReviewWindow : public QObject, MainWindowTest {
     for (int y = page.height() * 2 / 3; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) black += qGray(page.pixel(x, y)) < 40;
     QVERIFY2(black > 200, qPrintable(QString::number(black)));
+  }
+
+  // Tab goes round every enabled control, each with a Japanese accessible
+  // name.
+  void tabReachesEveryControl() {
+    LoadFinishedGame();
+    ReviewWindow* review = OpenReview();
+    QVERIFY(review);
+    review->Select(46);  // a mistake: every button is enabled
+    review->activateWindow();
+    QApplication::setActiveWindow(review);
+    QVERIFY(QTest::qWaitForWindowActive(review));
+    auto* board = review->findChild<ReviewBoard*>();
+    board->setFocus(Qt::TabFocusReason);
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 40 && !reached.contains(QApplication::focusWidget()); ++i) {
+      reached << QApplication::focusWidget();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QSet<QWidget*> expected;
+    for (QWidget* w : review->findChildren<QWidget*>())
+      if (w->focusPolicy() & Qt::TabFocus && w->isEnabled() && w->isVisible() && !w->focusProxy() &&
+          w->window() == review)
+        expected << w;
+    QCOMPARE(reached, expected);
+    for (QWidget* w : reached) {
+      const QString name = w->accessibleName();
+      QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+      QVERIFY2(name.toUcs4().front() >= 0x3000, qPrintable(w->objectName() + ": " + name));
+    }
   }
 
   // Closing the window while it judges stops the judging.
