@@ -817,6 +817,8 @@ void TForm1::SpeedButton3Click() {
   if (!review_) {
     review_ = std::make_unique<ReviewWindow>(PieceSet);
     review_->setWindowIcon(windowIcon());
+    // It doesn't keep the program running once the main window has closed.
+    review_->setAttribute(Qt::WA_QuitOnClose, false);
   }
   review_->Open(parsed.log);
   ShowInsideScreen(*review_);
