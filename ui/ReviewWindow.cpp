@@ -525,6 +525,10 @@ void ReviewWindow::StopJudging() {
 }
 
 void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
+  // The same game again, judged or being judged: nothing to do anew.
+  const bool same = log.HumanColor == log_.HumanColor && log.FirstMover == log_.FirstMover &&
+                    log.Records == log_.Records && log.Over == log_.Over;
+  if (same && (review_ || Judging())) return;
   StopJudging();
   ++generation_;
   log_ = log;

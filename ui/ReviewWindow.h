@@ -120,7 +120,8 @@ class ReviewWindow : public QWidget {
   ~ReviewWindow() override;
 
   // Shows log (a checked game log) and starts judging it; a judging under
-  // way is cancelled first. options.firstMover is taken from the log.
+  // way is cancelled first. The game shown already, judged or being judged,
+  // stays as it is. options.firstMover is taken from the log.
   void Open(const GameLog& log, ReviewOptions options = {});
   // Judging is under way.
   bool Judging() const { return worker_.joinable() && !review_; }

@@ -326,6 +326,13 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QVERIFY(!review->Judging());
     QTest::qWait(50);
     QVERIFY(!review->review().has_value());
+    // Opened again, it judges the game anew, and a third time it keeps the
+    // judgement it has.
+    QCOMPARE(OpenReview(), review);
+    review->Select(30);
+    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
+    QVERIFY(!review->Judging());
+    QCOMPARE(review->selected(), 30);
   }
 };
 
