@@ -2,7 +2,7 @@
 # docs/architecture.md:
 #
 #   rules  <-  ai  <-  play  <-  game  <-  ui, cli, web
-#   rules  <-  analysis;  play, analysis  <-  review  <-  cli;  analysis  <-  game
+#   rules  <-  analysis;  play, analysis  <-  review  <-  ui, cli;  analysis  <-  game
 #   widgets  <-  ui
 #   rules, ai, analysis, game  <-  train (the evaluation's training)
 #
@@ -28,7 +28,7 @@ set(allowed_play rules ai play)
 set(allowed_review rules ai analysis play review)
 set(allowed_game rules ai analysis play game)
 set(allowed_widgets widgets)
-set(allowed_ui rules ai play game widgets ui resources)
+set(allowed_ui rules ai play review game widgets ui resources)
 set(allowed_cli rules ai analysis play review game cli)
 set(allowed_train rules ai analysis game train)
 set(allowed_web rules ai play game web)

@@ -107,6 +107,9 @@ class Game {
   // Loads a game and replays it; a game that is already over then ends. A
   // readable log asks before it replaces a game in progress.
   void LoadLog();
+  // The .log text of the last finished game, played or loaded, from its end
+  // until the next game starts or is loaded; empty when there is none.
+  const std::string& FinishedLog() const { return finishedLog_; }
 
  private:
   // Passes the level's values on to the view as MoveValueShown.

@@ -21,7 +21,8 @@ GAME_PACKAGES=(
 
 # The tests start their own display, window manager and sound server and
 # record it; the report test drives a browser; the fuzzers need clang; the
-# layout check clang-format; the package check the Debian tools.
+# layout check clang-format; the package check the Debian tools; the review
+# window's test reads its PDF with poppler.
 TEST_PACKAGES=(
   pulseaudio pulseaudio-utils sox openbox
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
@@ -29,6 +30,7 @@ TEST_PACKAGES=(
   chromium
   clang-14 libclang-rt-14-dev clang-format-14
   desktop-file-utils appstream dpkg-dev file man-db
+  poppler-utils
 )
 
 # The browser edition: the WebAssembly compiler. Its tests drive Chromium

@@ -93,6 +93,7 @@ void AddButtonShortcuts(QWidget* form1, const QHash<QString, std::function<void(
       {"CheckBox1", QKeySequence(Qt::Key_H)},                // ヒント
       {"SpeedButton1", QKeySequence(Qt::CTRL | Qt::Key_O)},  // ログのロード
       {"SpeedButton2", QKeySequence(Qt::CTRL | Qt::Key_S)},  // ログのセーブ
+      {"SpeedButton3", QKeySequence(Qt::CTRL | Qt::Key_R)},  // 対局の振り返り
       {"BitBtn1", QKeySequence(Qt::Key_F1)},                 // ヘルプ
       {"Button6", QKeySequence(Qt::CTRL | Qt::Key_E)},       // 評価値表
   };

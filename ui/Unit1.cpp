@@ -30,6 +30,7 @@
 #include "ui/Controls.h"
 #include "ui/KeyboardPlay.h"
 #include "ui/MediaPlayer.h"
+#include "ui/ReviewWindow.h"
 #include "ui/SoundDevices.h"
 #include "ui/WaveFile.h"
 #include "widgets/CellLabel.h"
@@ -57,6 +58,7 @@ namespace xpm {
 #include "resources/logopen.xpm"
 #include "resources/logsave.xpm"
 #include "resources/ranvel.xpm"
+#include "resources/review.xpm"
 #include "resources/w.xpm"
 #include "resources/w1.xpm"
 #include "resources/wb.xpm"
@@ -170,6 +172,7 @@ TForm1::TForm1(Pacer* pacer, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+  review_.reset();
   if (cursorOverridden_) QGuiApplication::restoreOverrideCursor();
 }
 
@@ -303,6 +306,8 @@ void TForm1::CreateControls() {
       speedButton("SpeedButton1", {285, 31, 18, 18}, QStringLiteral("ログのロード"), xpm::logopen);
   SpeedButton2 =
       speedButton("SpeedButton2", {304, 31, 18, 18}, QStringLiteral("ログのセーブ"), xpm::logsave);
+  SpeedButton3 =
+      speedButton("SpeedButton3", {323, 31, 18, 18}, QStringLiteral("対局の振り返り"), xpm::review);
   BitBtn1 = button(this, "BitBtn1", {368, 32, 17, 17}, QString());
   BitBtn1->setToolTip(QStringLiteral("ヘルプ"));
   BitBtn1->setIcon(PixelIcon(QPixmap::fromImage(XpmPicture(xpm::help))));
@@ -420,6 +425,7 @@ void TForm1::CreateControls() {
   connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+  connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(StartB, &QPushButton::clicked, this, &TForm1::StartBClick);
@@ -436,11 +442,12 @@ void TForm1::ArrangeStacking() {
   // Controls without a window of their own, each painted over the earlier
   // ones: Shape2 lies under the score panel and the labels, Image3 over the
   // board.
-  QWidget* const painted[] = {
-      Label9, Image1, Shape2, Shape1,  Label1,  Label2,       Label3,      Label5, Label4,
-      Label6, Label7, Label8, green,   white,   wb,           black,       bw,     h,
-      green1, white1, black1, wb1,     bw1,     h1,           w,           b,      w1,
-      b1,     Image2, Image3, Label11, Label12, SpeedButton2, SpeedButton1};
+  QWidget* const painted[] = {Label9,  Image1,  Shape2,       Shape1,       Label1,      Label2,
+                              Label3,  Label5,  Label4,       Label6,       Label7,      Label8,
+                              green,   white,   wb,           black,        bw,          h,
+                              green1,  white1,  black1,       wb1,          bw1,         h1,
+                              w,       b,       w1,           b1,           Image2,      Image3,
+                              Label11, Label12, SpeedButton3, SpeedButton2, SpeedButton1};
   for (QWidget* widget : painted) widget->raise();
   // Controls with a window of their own lie above all of them.
   QWidget* const windowed[] = {LogBox,  Button1,      Button2,   Button3,   Button4,
@@ -746,6 +753,8 @@ void TForm1::LogCleared() { LogBox->clear(); }
 
 void TForm1::TurnChanged(TurnState state) {
   turnState_ = state;
+  // A game to look back on: the finished one kept while no game is played.
+  SpeedButton3->setEnabled(state == TurnState::Idle && !game_.FinishedLog().empty());
   hurry_ = false;
   // The computer's choice that follows its turn's start blocks painting.
   ShowTurnState(state, state == TurnState::ComputerTurn);
@@ -800,6 +809,20 @@ void TForm1::ComboBox1Change() { game_.SetLevel(ComboBox1->currentIndex()); }
 void TForm1::SpeedButton1Click() { game_.LoadLog(); }
 
 void TForm1::SpeedButton2Click() { game_.SaveLog(); }
+
+void TForm1::SpeedButton3Click() {
+  if (turnState_ != TurnState::Idle || game_.FinishedLog().empty()) return;
+  const GameLogResult parsed = ParseGameLog(game_.FinishedLog());
+  if (!parsed.ok()) return;
+  if (!review_) {
+    review_ = std::make_unique<ReviewWindow>(PieceSet);
+    review_->setWindowIcon(windowIcon());
+    // It doesn't keep the program running once the main window has closed.
+    review_->setAttribute(Qt::WA_QuitOnClose, false);
+  }
+  review_->Open(parsed.log);
+  ShowInsideScreen(*review_);
+}
 
 void TForm1::select(int x, int y) { game_.Play(Image1->squareAt(x, y)); }
 

@@ -28,6 +28,7 @@ class QListWidget;
 class QPushButton;
 class QSlider;
 class QToolButton;
+class ReviewWindow;
 class TImage;
 class TMediaPlayer;
 class TShape;
@@ -131,6 +132,7 @@ class TForm1 : public QWidget, private GameView {
   void ComboBox1Change();    // another level picked
   void SpeedButton1Click();  // load a game log
   void SpeedButton2Click();  // save the game log
+  void SpeedButton3Click();  // "対局の振り返り" of the last finished game
   // Mouse-up and mouse-move over the board, at board pixel (x, y).
   void select(int x, int y);
   void think(int x, int y);
@@ -214,6 +216,7 @@ class TForm1 : public QWidget, private GameView {
   Game game_;
   QWidget* form2_ = nullptr;
   QWidget* form3_ = nullptr;
+  std::unique_ptr<ReviewWindow> review_;  // made when first opened
 
   // Board view state.
   const QImage* PieceSet[8] = {};
@@ -246,6 +249,7 @@ class TForm1 : public QWidget, private GameView {
   QLabel* Label9 = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* SpeedButton2 = nullptr;
+  QToolButton* SpeedButton3 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QListWidget* LogBox = nullptr;
   QCheckBox* CheckBox2 = nullptr;

@@ -42,7 +42,8 @@ void TestHelpWindow::textHasItsPartsInOrder() {
   const QString text = form->Memo1->toPlainText();
   // Section by section: four levels, each with what its number means; the
   // start from the desktop menu; "パス" when no square is marked; the
-  // animation panel and the media bar; playing with keys and a screen reader.
+  // animation panel and the media bar; playing with keys and a screen reader;
+  // the review window.
   const QStringList parts{QStringLiteral("Ranvel"),
                           QStringLiteral("2004.9.3"),
                           QStringLiteral("０．はじめに"),
@@ -71,6 +72,10 @@ void TestHelpWindow::textHasItsPartsInOrder() {
                           QStringLiteral("矢印キー"),
                           QStringLiteral("P パス"),
                           QStringLiteral("スクリーンリーダー"),
+                          QStringLiteral("対局の振り返り"),
+                          QStringLiteral("「次の悪手」"),
+                          QStringLiteral("「やってみよう」"),
+                          QStringLiteral("「印刷」"),
                           QStringLiteral("３．おわりに"),
                           QStringLiteral("【変更履歴】")};
   qsizetype at = 0;

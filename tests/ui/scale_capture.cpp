@@ -106,12 +106,13 @@ int main(int argc, char** argv) {
       line("picture", window, w->objectName() + QLatin1Char('.') + QString::number(part++), r);
   };
   // A button's pixel glyph: the button's rectangle, and the glyph as it is
-  // at scale 1 in <window>-<name>.png.
+  // at scale 1, greyed when the button is disabled, in <window>-<name>.png.
   auto glyph = [&](const char* window, QWidget* top, QAbstractButton* b) {
     const QString name = b->objectName();
     line("glyph", window, name, QRect(b->mapTo(top, QPoint(0, 0)), b->size()));
     const QString file = QStringLiteral("%1-%2.png").arg(QLatin1String(window), name);
-    if (!b->icon().pixmap(b->iconSize(), 1.0).save(out.filePath(file)))
+    const QIcon::Mode mode = b->isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    if (!b->icon().pixmap(b->iconSize(), 1.0, mode).save(out.filePath(file)))
       qFatal("cannot write %s", qPrintable(file));
   };
   for (const char* name :
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
         "w",      "b",      "green1", "white1", "black1", "wb1",   "bw1",   "h1", "w1", "b1"})
     picture("form1", &form1, FindControl(&form1, name));
   picture("form3", &form3, form3.StringGrid1->viewport());
-  for (const char* name : {"SpeedButton1", "SpeedButton2", "BitBtn1"})
+  for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "BitBtn1"})
     glyph("form1", &form1, FindControl<QAbstractButton>(&form1, name));
   glyph("form3", &form3, form3.SpeedButton1);
   glyph("form3", &form3, form3.SpeedButton2);

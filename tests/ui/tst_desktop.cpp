@@ -12,8 +12,11 @@
 #include <algorithm>
 
 #include "play/gamelog.h"
+#include "play/notation.h"
+#include "play/playthrough.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "tests/support/games.h"
 #include "xsession.h"
 
 namespace {
@@ -294,6 +297,83 @@ class TestDesktop : public QObject {
     waited.restart();
     while (ticked() == wasTicked && waited.elapsed() < 3000) QTest::qWait(50);
     QVERIFY2(ticked() != wasTicked, "the click after loading didn't reach ヒント");
+  }
+
+  // The review of a finished game, loaded from its log: "対局の振り返り"
+  // opens with Ctrl+R framed on the screen, fills its graph once the game
+  // is judged, and steps through the game with End, Home and a click on the
+  // graph.
+  void reviewOfAFinishedGame() {
+    Playthrough game;
+    QCOMPARE(PlayTranscript(kBlunders, game), std::string());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("finished.log"));
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write(FormatGameLog(Black, game.State().History, game.Records()).c_str());
+    log.close();
+
+    x_.ClickAt(At(360, 204));  // "リセット" of the game the tests before left
+    x_.XDoTool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main_});
+    x_.XDoTool({QStringLiteral("key"), QStringLiteral("ctrl+o")});
+    QElapsedTimer waited;
+    waited.start();
+    while (ShownWindows().size() < 2 && waited.elapsed() < 10000) QTest::qWait(20);
+    QCOMPARE(ShownWindows().size(), 2);
+    x_.XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
+    QTest::qWait(300);
+    x_.XDoTool({QStringLiteral("key"), QStringLiteral("Return")});
+    QTest::qWait(1000);
+    x_.ClickAt(At(250, 30));  // hurries the replay
+    const QString result = WaitForBox(QStringLiteral("まいったか"));
+    QVERIFY2(!result.isEmpty(), "no result box");
+    AnswerBox(result);
+
+    x_.XDoTool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main_});
+    x_.XDoTool({QStringLiteral("key"), QStringLiteral("ctrl+r")});
+    const QString review = WaitForBox(QStringLiteral("対局の振り返り"));
+    QVERIFY2(!review.isEmpty(), "no review window");
+    QRect frame;
+    waited.restart();
+    do {
+      QTest::qWait(50);
+      frame = x_.FrameRect(review);
+    } while (frame == x_.ClientRect(review) && waited.elapsed() < 5000);
+    QVERIFY(QRect(0, 0, 800, 600).contains(frame));
+    const QRect client = x_.ClientRect(review);
+    auto shot = [&] { return x_.Screenshot().copy(client); };
+    // The exact points of the graph are drawn in one blue.
+    auto exactPoints = [](const QImage& image) {
+      QList<QPoint> found;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (image.pixel(x, y) == qRgb(0, 0, 192)) found << QPoint(x, y);
+      return found;
+    };
+    QList<QPoint> blue;
+    waited.restart();
+    while ((blue = exactPoints(shot())).size() < 100 && waited.elapsed() < 120000)
+      QTest::qWait(500);
+    QVERIFY2(blue.size() >= 100, "the graph shows no exact results");
+
+    x_.XDoTool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), review});
+    x_.XDoTool({QStringLiteral("key"), QStringLiteral("End")});
+    QTest::qWait(300);
+    const QImage atEnd = shot();
+    x_.XDoTool({QStringLiteral("key"), QStringLiteral("Home")});
+    QTest::qWait(300);
+    const QImage atStart = shot();
+    QVERIFY(atStart != atEnd);
+    x_.XDoTool({QStringLiteral("key"), QStringLiteral("End")});
+    QTest::qWait(300);
+    QCOMPARE(shot(), atEnd);
+    // The leftmost exact point, where the judge's horizon starts.
+    const QPoint first = *std::min_element(blue.begin(), blue.end(),
+                                           [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    x_.ClickAt(client.topLeft() + first);
+    QTest::qWait(300);
+    const QImage clicked = shot();
+    QVERIFY(clicked != atEnd && clicked != atStart);
   }
 
   // On a dense desktop (its density in the X resource Xft.dpi, 96 being
