@@ -142,6 +142,7 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
         t.moveValue[t.square] = played;
       }
       t.loss = best - played;
+      if (options.judged) options.judged(k, t.valueBefore, false);
       if (!stepDone()) return std::nullopt;
     }
   }
@@ -156,6 +157,7 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
     const int value =
         review.outlook.over ? FinalScore(end.mover, end.opponent) : solver->Score(end);
     review.finalValue = next == Black ? value : -value;
+    if (options.judged) options.judged(n, review.finalValue, true);
   }
   if (!stepDone()) return std::nullopt;
 
@@ -174,6 +176,7 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
       if ((t.valued >> s) & 1) t.moveValue[s] = j.value[s];
     t.loss = sign * (t.valueBefore - t.valueAfter);
     t.turningPoint = Outcome(t.valueBefore) != Outcome(t.valueAfter);
+    if (options.judged) options.judged(k, t.valueBefore, true);
     if (!stepDone()) return std::nullopt;
   }
   return review;

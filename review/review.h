@@ -31,6 +31,13 @@ struct ReviewOptions {
   int estimateDepth = kReviewEstimateDepth;
   // Enough for a whole game to be judged within seconds on one core.
   static constexpr int kReviewEstimateDepth = 8;
+  // Called on the reviewing thread as soon as a position is judged, with its
+  // result as Black's discs minus White's and whether it is exact: turn k
+  // (0-based) for the position before record k + 1, the number of records
+  // for the position after the last one. Estimated turns come first in
+  // order, then the final position, then the exact turns from the last
+  // back. May be empty.
+  std::function<void(int turn, int value, bool exact)> judged;
 };
 
 // One turn (one record) of the game.

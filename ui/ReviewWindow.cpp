@@ -556,6 +556,23 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
   // to this thread; a result of an earlier game is dropped.
   options.firstMover = log.FirstMover;
   const unsigned generation = generation_;
+  // The graph fills in as positions are judged.
+  judgedSoFar_.clear();
+  graph_->SetPoints(Turns(), {});
+  const int sign = pupil_ == Black ? 1 : -1;
+  options.judged = [this, generation, sign](int turn, int value, bool exact) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation,
+         point = ScorePoint{.turn = turn, .score = sign * value, .exact = exact}] {
+          if (generation != generation_) return;
+          auto at = std::lower_bound(judgedSoFar_.begin(), judgedSoFar_.end(), point.turn,
+                                     [](const ScorePoint& p, int turn) { return p.turn < turn; });
+          judgedSoFar_.insert(at, point);
+          graph_->SetPoints(Turns(), judgedSoFar_);
+        },
+        Qt::QueuedConnection);
+  };
   auto game = std::make_shared<Playthrough>();
   game->Load(log);
   worker_ = std::thread([this, game, options, generation]() mutable {

@@ -175,6 +175,8 @@ class ReviewWindow : public QWidget {
   GameLog log_;
   int pupil_ = 0;
   std::optional<GameReview> review_;
+  // The graph's points of a judging under way, as they come.
+  std::vector<ScorePoint> judgedSoFar_;
   std::thread worker_;
   std::atomic<bool> cancel_{false};
   unsigned generation_ = 0;

@@ -221,7 +221,20 @@ void TestReview::estimatedTurns() {
   options.evaluator = &evaluator;
   options.estimateDepth = 3;
   for (const char* transcript : {kLostGame, kPassGame}) {
+    // Each position is reported once, as soon as it is judged, with the
+    // value and kind the review ends with.
+    std::vector<std::tuple<int, int, bool>> reported;
+    options.judged = [&](int turn, int value, bool exact) {
+      reported.emplace_back(turn, value, exact);
+    };
     const GameReview r = Review(transcript, options);
+    std::vector<std::tuple<int, int, bool>> expected;
+    for (int k = 0; k < r.firstExact; ++k) expected.emplace_back(k, r.turns[k].valueBefore, false);
+    if (r.finalExact) expected.emplace_back(int(r.turns.size()), r.finalValue, true);
+    for (int k = int(r.turns.size()) - 1; k >= r.firstExact; --k)
+      expected.emplace_back(k, r.turns[k].valueBefore, true);
+    QCOMPARE(reported, expected);
+    options.judged = nullptr;
     ReviewOptions plain = options;
     plain.evaluator = nullptr;
     const GameReview exactOnly = Review(transcript, plain);

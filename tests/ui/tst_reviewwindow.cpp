@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -311,6 +312,30 @@ class TestReviewWindow : public QObject, MainWindowTest {
       QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
       QVERIFY2(name.toUcs4().front() >= 0x3000, qPrintable(w->objectName() + ": " + name));
     }
+  }
+
+  // The graph fills in while the game is judged, not only at the end.
+  void graphFillsInWhileJudging() {
+    LoadFinishedGame();
+    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
+    ReviewWindow* review = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
+    QVERIFY(review);
+    auto* graph = review->findChild<ScoreGraph*>();
+    size_t most = 0;
+    bool partial = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (review->Judging() && waited.elapsed() < 60000) {
+      QTest::qWait(10);
+      const size_t n = graph->points().size();
+      QVERIFY(n >= most);  // points are only ever added
+      most = n;
+      if (review->Judging() && n > 0 && n < 61) partial = true;
+    }
+    QVERIFY(partial);
+    QTRY_COMPARE(graph->points().size(), size_t(61));
   }
 
   // Closing the window while it judges stops the judging.
