@@ -21,7 +21,7 @@ using namespace evaluation;
 constexpr Size kSizes[] = {
     // name, games, self-play games, exact empties, extra depth, iterations
     {"tiny", 300, 100, 10, 0, 20},
-    {"default", 24000, 8000, 14, 0, 60},
+    {"default", 10000, 3000, 14, 0, 60},
     {"large", 300000, 100000, 16, 2, 80},
 };
 
