@@ -21,8 +21,8 @@ using namespace evaluation;
 constexpr Size kSizes[] = {
     // name, games, self-play games, exact empties, extra depth, iterations
     {"tiny", 300, 100, 10, 0, 20},
-    {"default", 10000, 3000, 14, 0, 60},
-    {"large", 300000, 100000, 16, 2, 80},
+    {"default", 40000, 12000, 14, 0, 60},
+    {"large", 200000, 60000, 16, 1, 80},
 };
 
 // Runs body(i) for i in [0, count) on `threads` threads, i striding by the
