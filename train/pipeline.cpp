@@ -19,10 +19,10 @@ namespace {
 using namespace evaluation;
 
 constexpr Size kSizes[] = {
-    // name, games, self-play games, exact empties, search depth, iterations
-    {"tiny", 300, 100, 10, 4, 20},
-    {"default", 40000, 12000, 14, 4, 60},
-    {"large", 300000, 100000, 16, 4, 80},
+    // name, games, self-play games, exact empties, extra depth, iterations
+    {"tiny", 300, 100, 10, 0, 20},
+    {"default", 40000, 12000, 14, 0, 60},
+    {"large", 200000, 60000, 16, 1, 80},
 };
 
 // Runs body(i) for i in [0, count) on `threads` threads, i striding by the
@@ -227,7 +227,10 @@ void TrainRound(std::vector<Labelled>& samples, const Size& size, const std::vec
       const PatternEvaluation current(weights);
       ParallelFor(int(open.size()), threads, [&](int, int k) {
         Labelled& s = samples[open[k]];
-        s.label = AlphaBeta(s.board, size.searchDepth, -1000000, 1000000, current);
+        // Just deep enough that every leaf lies in a fitted stage, and the
+        // size's extra plies.
+        const int depth = s.empties - low + 1 + size.extraDepth;
+        s.label = AlphaBeta(s.board, depth, -1000000, 1000000, current);
         s.known = true;
       });
     }

@@ -20,7 +20,7 @@ struct Size {
   int games;          // games of the levels and of random play
   int selfPlayGames;  // games of the first round's evaluation against itself
   int exactEmpties;   // positions with at most this many empty squares get exact labels
-  int searchDepth;    // plies of the labelling search further back (at least kStageWidth)
+  int extraDepth;     // plies of the labelling search beyond those reaching a fitted stage
   int iterations;     // conjugate-gradient iterations per stage
 };
 // "tiny", "default" or "large"; null for another name.
