@@ -355,24 +355,31 @@ class TestDesktop : public QObject {
     while ((blue = exactPoints(shot())).size() < 100 && waited.elapsed() < 120000)
       QTest::qWait(500);
     QVERIFY2(blue.size() >= 100, "the graph shows no exact results");
+    // The board of the selected turn, with the slider and the turn's name
+    // under it (the left part of the window): what stepping changes, while
+    // the graph and the progress bar may still change as judging goes on.
+    auto boardShot = [&] {
+      return x_.Screenshot().copy(client.x(), client.y(), client.width() * 3 / 10,
+                                  client.height() * 2 / 3);
+    };
 
     x_.XDoTool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), review});
     x_.XDoTool({QStringLiteral("key"), QStringLiteral("End")});
     QTest::qWait(300);
-    const QImage atEnd = shot();
+    const QImage atEnd = boardShot();
     x_.XDoTool({QStringLiteral("key"), QStringLiteral("Home")});
     QTest::qWait(300);
-    const QImage atStart = shot();
+    const QImage atStart = boardShot();
     QVERIFY(atStart != atEnd);
     x_.XDoTool({QStringLiteral("key"), QStringLiteral("End")});
     QTest::qWait(300);
-    QCOMPARE(shot(), atEnd);
+    QCOMPARE(boardShot(), atEnd);
     // The leftmost exact point, where the judge's horizon starts.
     const QPoint first = *std::min_element(blue.begin(), blue.end(),
                                            [](QPoint a, QPoint b) { return a.x() < b.x(); });
     x_.ClickAt(client.topLeft() + first);
     QTest::qWait(300);
-    const QImage clicked = shot();
+    const QImage clicked = boardShot();
     QVERIFY(clicked != atEnd && clicked != atStart);
   }
 
