@@ -2,7 +2,9 @@
 // RANVEL_EVALUATION): the time of one estimate, and its accuracy on the
 // held-out set, positions with 20 to 24 empty squares from games of a seed
 // that training never uses, labelled by the exact solver (its mean absolute
-// error in discs, and the mean and largest error).
+// error in discs, and the mean and largest error), and what the move that a
+// search 10 moves deep with it chooses there loses against the best move
+// (exactly, by the solver).
 //   RANVEL_HELDOUT=<file> bench_evaluation
 #include <benchmark/benchmark.h>
 
@@ -12,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/midgame.h"
 #include "analysis/patterneval.h"
+#include "analysis/solver.h"
 #include "game/evaluationfile.h"
 #include "game/files.h"
 #include "train/pipeline.h"
@@ -84,6 +88,39 @@ void BM_HeldOutError(benchmark::State& state) {
   state.counters["max_discs"] = largest;
 }
 BENCHMARK(BM_HeldOutError)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Each held-out position searched 10 moves deep for its best move; the
+// move's exact result (the solver on the position after it) against the
+// position's exact result is what the choice gave away.
+void BM_HeldOutSearchLoss(benchmark::State& state) {
+  const PatternEvaluation& e = Loaded();
+  const auto& set = HeldOutSet();
+  auto search = std::make_unique<MidgameSearch>();
+  auto solver = std::make_unique<EndgameSolver>();
+  double lost = 0;
+  int bestChosen = 0, counted = 0;
+  for (auto _ : state) {
+    lost = 0;
+    bestChosen = counted = 0;
+    for (const auto& s : set) {
+      MidgameBudget budget;
+      budget.depth = 10;
+      const MidgameResult r = search->Search(s.board, e, false, budget);
+      if (!r.moves || !r.best) continue;
+      const int square = __builtin_ctzll(r.best);
+      const BitBoard next = Play(s.board, square, Flips(square, s.board.mover, s.board.opponent));
+      const int chosen = -solver->Score(next);
+      const int best = s.label / kEstimateUnit;
+      lost += best - chosen;
+      bestChosen += chosen == best;
+      ++counted;
+    }
+  }
+  state.counters["positions"] = counted;
+  state.counters["mean_loss_discs"] = lost / std::max(counted, 1);
+  state.counters["best_chosen"] = bestChosen;
+}
+BENCHMARK(BM_HeldOutSearchLoss)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
