@@ -619,10 +619,12 @@ function layOut() {
   const dpr = window.devicePixelRatio || 1;
   const fit = Math.min(innerWidth / stageWidth, innerHeight / stageHeight);
   // A whole number of screen pixels a layout pixel when that loses little
-  // of the room; otherwise the room filled, the pictures drawn afresh at
-  // the size they get.
+  // of the room; otherwise the room filled as far as a square of the board
+  // stays a whole number of screen pixels, so that the board's canvas has a
+  // pixel for each of them.
   const whole = Math.floor(fit * dpr) / dpr;
-  scale = whole > 0 && whole >= 0.85 * fit ? whole : fit;
+  const wholeCells = Math.floor(CELL * fit * dpr) / (CELL * dpr);
+  scale = whole > 0 && whole >= 0.85 * fit ? whole : wholeCells > 0 ? wholeCells : fit;
   stage.style.width = `${stageWidth}px`;
   stage.style.height = `${stageHeight}px`;
   stage.style.transform = `scale(${scale})`;
@@ -636,6 +638,15 @@ function layOut() {
   }
 }
 window.addEventListener('resize', layOut);
+// The screen's density changes without a resize when the window moves to
+// another screen or the page is zoomed.
+function watchDensity() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    layOut();
+    watchDensity();
+  }, { once: true });
+}
+watchDensity();
 
 // --- start-up ---
 
