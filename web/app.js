@@ -28,6 +28,7 @@ const KEEP_AWAY = 8;  // layout pixels between the windows of the page
 
 const stats = { clicks: 0 };  // the clicks the page has scheduled, for whoever asks
 let mod = null;
+let ready = false;  // the game has been set up and takes the user's actions
 let busy = false;
 let hurry = false;
 let turnState = Turn.Idle;
@@ -192,6 +193,7 @@ const game = {
   // between moves, as in the window. A key or click during a log's replay
   // asks the replay to finish at once instead.
   async whenIdle(action) {
+    if (!ready) return;  // the game is still loading
     if (busy) {
       if (turnState === Turn.Starting) hurry = true;
       return;
@@ -322,7 +324,7 @@ let focusSquare = 0;
 function updateFocusFrame() {
   const shown = document.activeElement === boardFocus;
   focusFrame.classList.toggle('shown', shown);
-  if (!shown || !mod) return;
+  if (!shown || !ready) return;
   const allowed = !busy && mod._ranvel_user_may_place(focusSquare) === 1;
   focusFrame.classList.toggle('allowed', allowed);
   focusFrame.classList.toggle('dashed', !allowed);
@@ -502,7 +504,11 @@ Button2.addEventListener('click', () => act('ranvel_quit'));
 SpeedButton1.addEventListener('click', () => act('ranvel_load_log'));
 SpeedButton2.addEventListener('click', () => act('ranvel_save_log'));
 BitBtn1.addEventListener('click', () => help.show());
-Button6.addEventListener('click', () => { editor.fill(); editor.show(); });
+Button6.addEventListener('click', () => {
+  if (!ready) return;
+  editor.fill();
+  editor.show();
+});
 StartB.addEventListener('click', () => act('ranvel_demo'));
 CheckBox1.addEventListener('change', () => {
   if (busy) {
@@ -543,10 +549,10 @@ boardArea.addEventListener('pointerup', (e) => {
 });
 boardArea.addEventListener('pointercancel', () => { pressedOnBoard = false; });
 boardArea.addEventListener('pointermove', (e) => {
-  if (!busy && mod && e.pointerType === 'mouse') mod._ranvel_pointer_over_board(squareAt(e));
+  if (ready && !busy && e.pointerType === 'mouse') mod._ranvel_pointer_over_board(squareAt(e));
 });
 form1.addEventListener('pointermove', (e) => {
-  if (e.target === form1 && !busy && mod) mod._ranvel_pointer_over_background();
+  if (e.target === form1 && ready && !busy) mod._ranvel_pointer_over_background();
 });
 form1.addEventListener('pointerdown', () => {
   if (busy && turnState === Turn.Starting) hurry = true;
@@ -613,10 +619,12 @@ function layOut() {
   const dpr = window.devicePixelRatio || 1;
   const fit = Math.min(innerWidth / stageWidth, innerHeight / stageHeight);
   // A whole number of screen pixels a layout pixel when that loses little
-  // of the room; otherwise the room filled, the pictures drawn afresh at
-  // the size they get.
+  // of the room; otherwise the room filled as far as a square of the board
+  // stays a whole number of screen pixels, so that the board's canvas has a
+  // pixel for each of them.
   const whole = Math.floor(fit * dpr) / dpr;
-  scale = whole > 0 && whole >= 0.85 * fit ? whole : fit;
+  const wholeCells = Math.floor(CELL * fit * dpr) / (CELL * dpr);
+  scale = whole > 0 && whole >= 0.85 * fit ? whole : wholeCells > 0 ? wholeCells : fit;
   stage.style.width = `${stageWidth}px`;
   stage.style.height = `${stageHeight}px`;
   stage.style.transform = `scale(${scale})`;
@@ -630,6 +638,15 @@ function layOut() {
   }
 }
 window.addEventListener('resize', layOut);
+// The screen's density changes without a resize when the window moves to
+// another screen or the page is zoomed.
+function watchDensity() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    layOut();
+    watchDensity();
+  }, { once: true });
+}
+watchDensity();
 
 // --- start-up ---
 
@@ -643,10 +660,10 @@ async function loadImages() {
 }
 
 async function main() {
-  const ready = loadImages();
+  const decoded = loadImages();
   layOut();
   mod = await createRanvel({ view });
-  await ready;
+  await decoded;
   redrawBoard();
   for (let l = 0; l < mod._ranvel_level_count(); ++l) {
     el('option', { text: mod.UTF8ToString(mod._ranvel_level_name(l)) }, ComboBox1).value = String(l);
@@ -654,12 +671,13 @@ async function main() {
   ComboBox1.selectedIndex = 0;
   ComboBox1.dataset.level = '0';
   setUpSound();
-  await game.whenIdle(() => game.call('ranvel_init'));
+  await game.call('ranvel_init');
+  ready = true;
   window.ranvel.readyAt = performance.now();
   form1.dataset.ready = '1';
 }
 
 // What the page has done, for whoever drives it: whether the game is idle,
 // and the clicks it has scheduled.
-window.ranvel = { stats, idle: () => !busy && !boxes.isOpen && mod !== null };
+window.ranvel = { stats, idle: () => ready && !busy && !boxes.isOpen };
 main();

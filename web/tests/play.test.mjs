@@ -397,6 +397,7 @@ test('the editor mirrors an edit, and the table it saves loads in the desktop re
   // The desktop's reader takes it, and level 2 values by it as the page does.
   await page.click('#Form3 .title button');
   await page.select('#ComboBox1', '2');
+  await setCheckBox('CheckBox1', true);
   await page.click('#Button5');
   await settle();
   await answer('はい');
@@ -423,6 +424,20 @@ test('the help, and the animation panel turning its disc three times at the slid
   await settle();
   assert.ok(Date.now() - started >= 9 * 50, 'nine frames at 50 ms');
   assert.equal(await page.$eval('#Image4 img', (i) => i.src), await page.$eval('#black img', (i) => i.src));
+});
+
+test('the board keeps a canvas pixel for each screen pixel at every density', async (t) => {
+  for (const [width, height, density] of [[774, 756, 1], [1024, 768, 2], [800, 1280, 3], [500, 400, 1.5]]) {
+    await t.test(`${width} x ${height} at ${density}`, async () => {
+      await page.setViewport({ width, height, deviceScaleFactor: density, hasTouch: true });
+      const [canvasWidth, shownWidth] = await page.$eval('#Image1', (c) => [c.width, c.getBoundingClientRect().width]);
+      assert.equal(canvasWidth, Math.round(shownWidth * density), `canvas pixels = screen pixels (${canvasWidth}, ${shownWidth})`);
+      assert.equal(canvasWidth % 8, 0, 'whole pixels a square');
+      const board = await page.$eval('#Image1', (c) => c.getBoundingClientRect().toJSON());
+      assert.ok(board.right <= width && board.bottom <= height, 'the board inside the browser window');
+    });
+  }
+  await page.setViewport({ width: 774, height: 756, deviceScaleFactor: 1, hasTouch: true });
 });
 
 test('the page asks nothing of the network: only its own files, each once', async () => {
