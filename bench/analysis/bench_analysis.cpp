@@ -15,7 +15,7 @@
 #include <string>
 
 #include "analysis/solver.h"
-#include "game/evaluationfile.h"
+#include "bench/trained.h"
 #include "rules/board.h"
 #include "rules/perft.h"
 
@@ -58,21 +58,6 @@ BitBoard PositionOf(const Published& p) {
   for (int s = 0; s < 64; ++s)
     board[s] = p.board[s] == 'X' ? Black : p.board[s] == 'O' ? White : Empty;
   return BitBoardOf(board, p.colour);
-}
-
-const PatternEvaluation& Trained() {
-  static const std::unique_ptr<PatternEvaluation> evaluation = [] {
-    const char* named = std::getenv("RANVEL_EVALUATION");
-    std::string error;
-    auto e =
-        LoadEvaluationFile(named ? named : RANVEL_SOURCE_DIR "/resources/evaluation.bin", error);
-    if (!e) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-    }
-    return e;
-  }();
-  return *evaluation;
 }
 
 enum class Copy { Best, Portable, Evaluated };

@@ -11,28 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "game/evaluationfile.h"
+#include "bench/trained.h"
 #include "play/notation.h"
 #include "play/playthrough.h"
 #include "review/review.h"
 #include "tests/support/games.h"
 
 namespace {
-
-const PatternEvaluation& Trained() {
-  static const std::unique_ptr<PatternEvaluation> evaluation = [] {
-    const char* named = std::getenv("RANVEL_EVALUATION");
-    std::string error;
-    auto e =
-        LoadEvaluationFile(named ? named : RANVEL_SOURCE_DIR "/resources/evaluation.bin", error);
-    if (!e) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-    }
-    return e;
-  }();
-  return *evaluation;
-}
 
 void BM_ReviewGame(benchmark::State& state) {
   Playthrough game;

@@ -17,26 +17,11 @@
 #include "analysis/midgame.h"
 #include "analysis/patterneval.h"
 #include "analysis/solver.h"
-#include "game/evaluationfile.h"
+#include "bench/trained.h"
 #include "game/files.h"
 #include "train/pipeline.h"
 
 namespace {
-
-const PatternEvaluation& Loaded() {
-  static const std::unique_ptr<PatternEvaluation> evaluation = [] {
-    const char* named = std::getenv("RANVEL_EVALUATION");
-    std::string error;
-    auto e =
-        LoadEvaluationFile(named ? named : RANVEL_SOURCE_DIR "/resources/evaluation.bin", error);
-    if (!e) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(1);
-    }
-    return e;
-  }();
-  return *evaluation;
-}
 
 // The held-out positions, from the file RANVEL_HELDOUT names (written by
 // ranvel-train --heldout; scripts/train.sh tells how).
@@ -56,7 +41,7 @@ const std::vector<train::Sample>& HeldOutSet() {
 }
 
 void BM_Estimate(benchmark::State& state) {
-  const PatternEvaluation& e = Loaded();
+  const PatternEvaluation& e = Trained();
   // Positions from every stage.
   const std::vector<BitBoard> boards = train::PlayGames(7, 200, nullptr);
   std::size_t i = 0;
@@ -69,7 +54,7 @@ void BM_Estimate(benchmark::State& state) {
 BENCHMARK(BM_Estimate);
 
 void BM_HeldOutError(benchmark::State& state) {
-  const PatternEvaluation& e = Loaded();
+  const PatternEvaluation& e = Trained();
   const auto& set = HeldOutSet();
   double absolute = 0, signed_ = 0, largest = 0;
   for (auto _ : state) {
@@ -93,7 +78,7 @@ BENCHMARK(BM_HeldOutError)->Iterations(1)->Unit(benchmark::kMillisecond);
 // move's exact result (the solver on the position after it) against the
 // position's exact result is what the choice gave away.
 void BM_HeldOutSearchLoss(benchmark::State& state) {
-  const PatternEvaluation& e = Loaded();
+  const PatternEvaluation& e = Trained();
   const auto& set = HeldOutSet();
   auto search = std::make_unique<MidgameSearch>();
   auto solver = std::make_unique<EndgameSolver>();
