@@ -35,11 +35,12 @@ function runCli(args) {
 }
 
 // A deterministic choice among legal squares (a small linear congruential
-// sequence), so that a failing game can be played again.
-let seed = 12345;
-function pick(list) {
-  seed = (seed * 1103515245 + 12345) % 2147483648;
-  return list[seed % list.length];
+// sequence from seed), so that a failing game can be played again.
+function picker(seed) {
+  return (list) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return list[seed % list.length];
+  };
 }
 
 before(async () => {
@@ -62,18 +63,31 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--no-first-run', '--disable-gpu'],
+    // The games of the four levels play side by side in tabs: no tab's
+    // timers may be slowed in the background.
+    args: ['--no-sandbox', '--no-first-run', '--disable-gpu', '--disable-background-timer-throttling',
+      '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
   });
-  page = await browser.newPage();
-  page.on('request', (r) => requests.push(r.url()));
-  page.on('pageerror', (e) => pageErrors.push(e.message));
+  page = await openPage();
   downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'ranvel-web-'));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.setViewport({ width: 774, height: 756, deviceScaleFactor: 1, hasTouch: true });
-  await page.goto(`${origin}/`);
-  await page.waitForSelector('#Form1[data-ready="1"]');
 });
+
+// A new tab with the page loaded and ready. Only the first tab's requests
+// are logged (the network test reads them); every tab's script errors are.
+async function openPage() {
+  const tab = await browser.newPage();
+  if (!page) tab.on('request', (r) => requests.push(r.url()));
+  tab.on('pageerror', (e) => pageErrors.push(e.message));
+  // Every tab is shown and focused, as if in a window of its own: a hidden
+  // tab gets no animation frames.
+  await (await tab.createCDPSession()).send('Emulation.setFocusEmulationEnabled', { enabled: true });
+  await tab.setViewport({ width: 774, height: 756, deviceScaleFactor: 1, hasTouch: true });
+  await tab.goto(`${origin}/`);
+  await tab.waitForSelector('#Form1[data-ready="1"]');
+  return tab;
+}
 
 after(async () => {
   await browser?.close();
@@ -85,21 +99,21 @@ after(async () => {
 
 // Each square's picture ('green', 'white', 'black', 'h', ...), value and
 // red circle, as the board's cells describe what is drawn.
-function readBoard() {
-  return page.$$eval('#board [role=gridcell]', (cells) => cells.map((c) => ({
+function readBoard(pg = page) {
+  return pg.$$eval('#board [role=gridcell]', (cells) => cells.map((c) => ({
     look: c.dataset.look, value: c.dataset.value ?? null, choice: c.dataset.choice === '1',
   })));
 }
-const readLog = () => page.$$eval('#LogBox li', (items) => items.map((i) => i.textContent));
-const readScores = () => page.$eval('#Form1', () => [
+const readLog = (pg = page) => pg.$$eval('#LogBox li', (items) => items.map((i) => i.textContent));
+const readScores = (pg = page) => pg.$eval('#Form1', () => [
   Number(document.getElementById('Label1').textContent), Number(document.getElementById('Label2').textContent)]);
-const turnState = () => page.$eval('#Form1', (f) => Number(f.dataset.turn));
-const clicks = () => page.evaluate(() => window.ranvel.stats.clicks);
+const turnState = (pg = page) => pg.$eval('#Form1', (f) => Number(f.dataset.turn));
+const clicks = (pg = page) => pg.evaluate(() => window.ranvel.stats.clicks);
 
 // The open message box: its caption, text, buttons and whether it overlaps
 // the board's squares; null when none is open.
-function readBox() {
-  return page.evaluate(() => {
+function readBox(pg = page) {
+  return pg.evaluate(() => {
     const box = document.querySelector('#stage > .dialog:not(.window)');
     if (!box) return null;
     const a = box.getBoundingClientRect();
@@ -116,14 +130,14 @@ function readBox() {
 
 // Waits until the game waits for the user: a message box is open, or the
 // game is idle between actions.
-async function settle() {
-  await page.waitForFunction(() => document.querySelector('#stage > .dialog:not(.window)') || window.ranvel.idle(),
+async function settle(pg = page) {
+  await pg.waitForFunction(() => document.querySelector('#stage > .dialog:not(.window)') || window.ranvel.idle(),
     { timeout: 60000, polling: 20 });
-  return readBox();
+  return readBox(pg);
 }
 
-async function answer(label) {
-  const buttons = await page.$$('#stage > .dialog:not(.window) .buttons button');
+async function answer(label, pg = page) {
+  const buttons = await pg.$$('#stage > .dialog:not(.window) .buttons button');
   for (const b of buttons) {
     if (await b.evaluate((x) => x.textContent) === label) {
       await b.click();
@@ -173,24 +187,24 @@ function shownValues(board) {
 }
 
 // Plays on square with the mouse, a tap of the touch screen or the keys.
-async function playSquare(square, by = 'mouse') {
+async function playSquare(square, by = 'mouse', pg = page) {
   if (by !== 'keys') {
-    const box = await page.$eval('#Image1', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width]; });
+    const box = await pg.$eval('#Image1', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width]; });
     const cell = box[2] / 8;
     const x = box[0] + (square % 8 + 0.5) * cell, y = box[1] + (Math.floor(square / 8) + 0.5) * cell;
-    if (by === 'touch') await page.touchscreen.tap(x, y);
-    else await page.mouse.click(x, y);
+    if (by === 'touch') await pg.touchscreen.tap(x, y);
+    else await pg.mouse.click(x, y);
     return;
   }
   // The board's focus square starts where it last stood: home it to A1.
-  await page.focus('#boardFocus');
+  await pg.focus('#boardFocus');
   for (let i = 0; i < 7; ++i) {
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('ArrowLeft');
+    await pg.keyboard.press('ArrowUp');
+    await pg.keyboard.press('ArrowLeft');
   }
-  for (let i = 0; i < square % 8; ++i) await page.keyboard.press('ArrowRight');
-  for (let i = 0; i < Math.floor(square / 8); ++i) await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
+  for (let i = 0; i < square % 8; ++i) await pg.keyboard.press('ArrowRight');
+  for (let i = 0; i < Math.floor(square / 8); ++i) await pg.keyboard.press('ArrowDown');
+  await pg.keyboard.press('Enter');
 }
 
 async function waitForDownload(name) {
@@ -206,45 +220,45 @@ async function waitForDownload(name) {
   throw new Error(`no download ${name}`);
 }
 
-async function setCheckBox(id, on) {
-  if (await page.$eval(`#${id} input`, (c) => c.checked) !== on) await page.click(`#${id} input`);
+async function setCheckBox(id, on, pg = page) {
+  if (await pg.$eval(`#${id} input`, (c) => c.checked) !== on) await pg.click(`#${id} input`);
 }
 
 // Plays one whole game at level with hints on; the user moves first when
 // userFirst. Checks at every step; returns the game's log.
-async function playGame(level, userFirst, { saveMidGame = false, takeBack = false } = {}) {
-  await page.select('#ComboBox1', String(level));
-  await setCheckBox('CheckBox1', true);
-  await setCheckBox('CheckBox2', true);
-  await page.click('#Button5');
-  let box = await settle();
+async function playGame(level, userFirst, { saveMidGame = false, takeBack = false, pg = page, pick } = {}) {
+  await pg.select('#ComboBox1', String(level));
+  await setCheckBox('CheckBox1', true, pg);
+  await setCheckBox('CheckBox2', true, pg);
+  await pg.click('#Button5');
+  let box = await settle(pg);
   assert.equal(box.text, '先に行きますか？');
   assert.equal(box.caption, '始めましょう');
   assert.equal(box.overlaps, false, 'the first-move box covers no square');
-  await answer(userFirst ? 'はい' : 'いいえ');
+  await answer(userFirst ? 'はい' : 'いいえ', pg);
   const user = userFirst ? 'black' : 'white';
   if (userFirst && level === 0) {
     // "パス" while a move exists is refused, in a box beside the board.
-    await settle();
-    await page.click('#Button3');
-    box = await settle();
+    await settle(pg);
+    await pg.click('#Button3');
+    box = await settle(pg);
     assert.equal(box.text, 'まだ手はあります！');
     assert.equal(box.overlaps, false);
-    await answer('OK');
+    await answer('OK', pg);
   }
   let moves = 0;
   let takenBack = false;
   let lastLog = null;
   let before = null;  // clicks and scores at the user's move
   for (;;) {
-    box = await settle();
-    const log = await readLog();
+    box = await settle(pg);
+    const log = await readLog(pg);
     const transcript = transcriptOf(log);
     if (box) {
       assert.equal(box.overlaps, false, `the box "${box.text}" covers no square`);
       if (box.text === 'わかりましたか？') {
         // The computer's values and its choice, before its move is played.
-        const board = await readBoard();
+        const board = await readBoard(pg);
         // The tool passes for a side without a move: the computer then shows none.
         const expected = cliValues(transcript, level);
         if (expected.toMove === user) expected.values = {};
@@ -255,39 +269,39 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
         if (before) {
           // One click for the disc placed and one for each disc turned.
           const [u0, c0] = before.scores;
-          const [, c1] = await readScores();
-          assert.equal(await clicks() - before.clicks, 1 + (c0 - c1), `clicks of the user's move after ${transcript}`);
+          const [, c1] = await readScores(pg);
+          assert.equal(await clicks(pg) - before.clicks, 1 + (c0 - c1), `clicks of the user's move after ${transcript}`);
         }
-        before = { clicks: await clicks(), scores: await readScores(), computer: true };
-        await answer('OK');
+        before = { clicks: await clicks(pg), scores: await readScores(pg), computer: true };
+        await answer('OK', pg);
         continue;
       }
       if (RESULTS.includes(box.text)) {
         lastLog = log;
-        const looks = (await readBoard()).map((c) => c.look);
+        const looks = (await readBoard(pg)).map((c) => c.look);
         const count = (look) => looks.filter((l) => l === look).length;
         // Ended on a full board or with a side wiped out, rather than with
         // both sides blocked, where the tool's log ends without the passes.
         const plainEnd = count('black') + count('white') === 64 || count('black') === 0 || count('white') === 0;
-        await answer('OK');
-        await settle();
-        assert.equal(await turnState(), Turn.Idle);
+        await answer('OK', pg);
+        await settle(pg);
+        assert.equal(await turnState(pg), Turn.Idle);
         return { log: lastLog, transcript, user, plainEnd };
       }
       throw new Error(`unexpected box ${box.caption}: ${box.text}`);
     }
-    const state = await turnState();
+    const state = await turnState(pg);
     assert.equal(state, Turn.UserTurn, `the user's turn after ${transcript}`);
-    const board = await readBoard();
+    const board = await readBoard(pg);
     // The board is the position of the moves in the log, which the
     // desktop's rules accept.
     const discs = board.map((c) => (c.look === 'white' || c.look === 'black' ? c.look : null));
     assert.deepEqual(discs, cliBoard(transcript), `board after ${transcript}`);
     if (before && before.computer) {
       const [u1] = before.scores;
-      const [u2] = await readScores();
-      const placed = (await readLog()).at(-1).endsWith('パス') ? 0 : 1;
-      assert.equal(await clicks() - before.clicks, placed ? 1 + (u1 - u2) : 0, `clicks of the computer's move, ${transcript}`);
+      const [u2] = await readScores(pg);
+      const placed = (await readLog(pg)).at(-1).endsWith('パス') ? 0 : 1;
+      assert.equal(await clicks(pg) - before.clicks, placed ? 1 + (u1 - u2) : 0, `clicks of the computer's move, ${transcript}`);
     }
     // Hints: a ring and the level's value on each legal square, the desktop's.
     const expected = cliValues(transcript, level);
@@ -296,7 +310,7 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
     assert.deepEqual(shownValues(board), expected.values, `hint values after ${transcript}`);
     assert.deepEqual(hinted.sort(), Object.keys(expected.values).sort());
     if (saveMidGame && moves === 6) {
-      await page.click('#SpeedButton2');
+      await pg.click('#SpeedButton2');
       const file = await waitForDownload('ranvel.log');
       const desktop = execFileSync(cli, ['convert', transcript, '--to', 'log', '--human', user]);
       assert.ok(fs.readFileSync(file).equals(desktop), `the saved log is the desktop's log of ${transcript}`);
@@ -305,23 +319,23 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
     if (takeBack && !takenBack && moves === 4) {
       takenBack = true;
       // 待った (U): the position two records back, and the lines saying so.
-      const earlier = await readBoard();
-      await playSquare(board.findIndex((c) => c.look === 'h'));
-      while ((box = await settle())) await answer(box.buttons[0]);
-      await page.keyboard.press('u');
-      await settle();
-      assert.deepEqual(await readBoard(), earlier, 'take-back restores the board with its hints');
-      assert.match((await readLog()).at(-1), / 戻す$/);
+      const earlier = await readBoard(pg);
+      await playSquare(board.findIndex((c) => c.look === 'h'), 'mouse', pg);
+      while ((box = await settle(pg))) await answer(box.buttons[0], pg);
+      await pg.keyboard.press('u');
+      await settle(pg);
+      assert.deepEqual(await readBoard(pg), earlier, 'take-back restores the board with its hints');
+      assert.match((await readLog(pg)).at(-1), / 戻す$/);
       before = null;
       continue;
     }
     const legal = board.map((c, s) => (c.look === 'h' ? s : -1)).filter((s) => s >= 0);
-    before = { clicks: await clicks(), scores: await readScores(), computer: false };
+    before = { clicks: await clicks(pg), scores: await readScores(pg), computer: false };
     if (legal.length === 0) {
-      await page.click('#Button3');  // パス
+      await pg.click('#Button3');  // パス
       before = null;
     } else {
-      await playSquare(pick(legal), ['mouse', 'keys', 'touch'][moves % 3]);
+      await playSquare(pick(legal), ['mouse', 'keys', 'touch'][moves % 3], pg);
     }
     moves += 1;
   }
@@ -329,13 +343,17 @@ async function playGame(level, userFirst, { saveMidGame = false, takeBack = fals
 
 let finished = null;
 
-test('a whole game at each level with hints on, by mouse, keys and touch: legal boards, the desktop\'s values, one click a disc, boxes beside the board', async (t) => {
-  for (let level = 0; level < 4; ++level) {
-    await t.test(`level ${level}`, async () => {
-      const game = await playGame(level, level % 2 === 0, { saveMidGame: level === 1, takeBack: level === 2 });
-      finished = game.plainEnd ? game : null;  // the save icon offers the last finished game
-    });
-  }
+// The four games wait mostly on the animations' frames, so they play at the
+// same time, each level in a tab of its own; level 3 in the first tab, whose
+// last finished game the next test saves.
+test('a whole game at each level with hints on, by mouse, keys and touch: legal boards, the desktop\'s values, one click a disc, boxes beside the board', { concurrency: 4 }, async (t) => {
+  const tabs = [await openPage(), await openPage(), await openPage(), page];
+  await Promise.all(tabs.map((pg, level) => t.test(`level ${level}`, async () => {
+    const game = await playGame(level, level % 2 === 0,
+      { saveMidGame: level === 1, takeBack: level === 2, pg, pick: picker(12345 + level) });
+    if (pg === page) finished = game.plainEnd ? game : null;  // the save icon offers it
+    else await pg.close();
+  })));
 });
 
 test('a finished game saved is the desktop\'s log of its moves and loads back in both', async (t) => {
@@ -430,6 +448,9 @@ test('the board keeps a canvas pixel for each screen pixel at every density', as
   for (const [width, height, density] of [[774, 756, 1], [1024, 768, 2], [800, 1280, 3], [500, 400, 1.5]]) {
     await t.test(`${width} x ${height} at ${density}`, async () => {
       await page.setViewport({ width, height, deviceScaleFactor: density, hasTouch: true });
+      // The page lays itself out again on the resize or density change event.
+      await page.waitForFunction((d) => window.devicePixelRatio === d, {}, density);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
       const [canvasWidth, shownWidth] = await page.$eval('#Image1', (c) => [c.width, c.getBoundingClientRect().width]);
       assert.equal(canvasWidth, Math.round(shownWidth * density), `canvas pixels = screen pixels (${canvasWidth}, ${shownWidth})`);
       assert.equal(canvasWidth % 8, 0, 'whole pixels a square');
