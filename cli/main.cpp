@@ -25,6 +25,7 @@
 #include "cli/showsvg.h"
 #include "cli/solve.h"
 #include "cli/tournament_command.h"
+#include "review/review.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ const std::map<std::string, CommandInfo>& Commands() {
         {"--json", "--best"},
         1}},
       {"review",
-       {"usage: ranvel-cli review GAME -o REPORT.html|--json [--exact N]\n"
+       {"usage: ranvel-cli review GAME -o REPORT.html|--json [--exact N] [--depth N]\n"
         "                         [--weights FILE.tbl] [--human black|white]\n"
         "                         [--level LEVEL]\n",
         "Writes a self-contained HTML report of the game for the pupil who played it\n"
@@ -140,11 +141,13 @@ const std::map<std::string, CommandInfo>& Commands() {
         "24) the exact result before and after each move, each move that gave away\n"
         "discs marked (\"この手で 6 石損: 最善は c7\") with the best move ringed on the\n"
         "board; only these moves can count among the pupil's worst. Before that, each\n"
-        "turn is judged by an estimate: a search 8 moves deep with the trained\n"
-        "evaluation, before and after the move. Charts show the result over the whole\n"
-        "game (estimated, dashed, then exact) and both sides' number of legal moves.\n"
+        "turn is judged by an estimate: a search 8 moves deep (--depth N, 1-60) with\n"
+        "the trained evaluation, before and after the move. Charts show the result over\n"
+        "the whole game (estimated, dashed, then exact) and both sides' number of legal\n"
+        "moves.\n"
         "A progress bar is drawn on standard error when it is a terminal.\n"
         "  -o FILE             the report to write (not the game file itself)\n"
+        "  --depth N           the estimating search's depth in moves (default 8)\n"
         "  --json              print the judgement of every turn instead of writing a\n"
         "                      report: {\"turns\": [{\"turn\": 1, \"colour\": \"black\",\n"
         "                      \"move\": \"f5\", \"exact\": false, \"score\": 0, \"best\":\n"
@@ -163,7 +166,7 @@ const std::map<std::string, CommandInfo>& Commands() {
         "  --level LEVEL       the level the pupil played against, as the report names\n"
         "                      it (a log does not store it; without --level the page\n"
         "                      says it is not recorded: 記録なし)\n",
-        {"-o", "--exact", "--weights", "--human", "--level"},
+        {"-o", "--exact", "--depth", "--weights", "--human", "--level"},
         {"--json"},
         1}},
       {"values",
@@ -387,6 +390,9 @@ std::string Run(const std::string& name, const Parsed& p) {
     const int exact = p.values.count("--exact")
                           ? static_cast<int>(NumberIn("--exact", p.values.at("--exact"), 0, 24))
                           : 20;
+    const int depth = p.values.count("--depth")
+                          ? static_cast<int>(NumberIn("--depth", p.values.at("--depth"), 1, 60))
+                          : ReviewOptions::kReviewEstimateDepth;
     std::vector<InputFile> inputs;
     if (IsFileArgument(p.positionals[0]))
       inputs.push_back({"the game file itself", p.positionals[0]});
@@ -397,8 +403,8 @@ std::string Run(const std::string& name, const Parsed& p) {
         p.values.count("--level") ? LevelOf("level", p.values.at("--level"), false) : -1;
     if (!json) CheckOutputPath("-o", p.values.at("-o"), inputs);
     WeightsOf(p, weights);
-    return ReviewCommand(p.positionals[0], json ? "" : p.values.at("-o"), exact, weights, human,
-                         level, isatty(STDERR_FILENO) == 1, json);
+    return ReviewCommand(p.positionals[0], json ? "" : p.values.at("-o"), exact, depth, weights,
+                         human, level, isatty(STDERR_FILENO) == 1, json);
   }
   if (name == "values") {
     const int level =

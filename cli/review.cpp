@@ -320,12 +320,14 @@ std::string ReviewJson(const GameReview& review) {
 
 // The review of gameArg (the file's text), as a report page and its
 // one-line summary, or as JSON.
-std::string ReviewOutput(const std::string& gameArg, int exactEmpties, const int weights[64],
-                         int human, int level, bool showProgress, bool json, std::string* summary) {
+std::string ReviewOutput(const std::string& gameArg, int exactEmpties, int estimateDepth,
+                         const int weights[64], int human, int level, bool showProgress, bool json,
+                         std::string* summary) {
   Playthrough game;
   const GameSource source = LoadGame(gameArg, game);
   ReviewOptions options;
   options.exactEmpties = exactEmpties;
+  options.estimateDepth = estimateDepth;
   options.weights = weights;
   options.exactValueOfEveryMove = false;  // the page shows the best moves only
   // The turns before the exact part are estimated with the trained evaluation.
@@ -354,13 +356,14 @@ std::string ReviewOutput(const std::string& gameArg, int exactEmpties, const int
 }  // namespace
 
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
-                          const int weights[64], int human, int level, bool showProgress,
-                          bool json) {
+                          int estimateDepth, const int weights[64], int human, int level,
+                          bool showProgress, bool json) {
   std::string summary;
   if (json)
-    return ReviewOutput(gameArg, exactEmpties, weights, human, level, showProgress, true, nullptr);
-  const std::string html =
-      ReviewOutput(gameArg, exactEmpties, weights, human, level, showProgress, false, &summary);
+    return ReviewOutput(gameArg, exactEmpties, estimateDepth, weights, human, level, showProgress,
+                        true, nullptr);
+  const std::string html = ReviewOutput(gameArg, exactEmpties, estimateDepth, weights, human, level,
+                                        showProgress, false, &summary);
   WriteFileOrFail(outPath, html);
   return outPath + ": " + summary + "\n";
 }

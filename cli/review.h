@@ -13,10 +13,11 @@
 // exact result before and after the move, losing moves marked with the best
 // move; before it, the estimate of each turn by a search; a chart of the
 // result over the whole game (estimated, then exact) and one of both sides'
-// number of legal moves. weights: those of 初段. showProgress: a progress bar
+// number of legal moves. estimateDepth: the depth of the estimating search
+// (at least 1). weights: those of 初段. showProgress: a progress bar
 // on standard error. Returns a one-line summary for standard output. The
 // caller checks outPath (CheckOutputPath) before the analysis.
 // json: prints the judgement of every turn as JSON instead (outPath unused).
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
-                          const int weights[64], int human, int level, bool showProgress,
-                          bool json);
+                          int estimateDepth, const int weights[64], int human, int level,
+                          bool showProgress, bool json);

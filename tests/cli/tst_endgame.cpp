@@ -197,7 +197,8 @@ void TestEndgameCli::solveByDepth() {
 // a game from a .log file named by its file and told to be unfinished.
 void TestEndgameCli::reviewReport() {
   const QString out = dir_.filePath("lost.html");
-  const Run r = RunCli({"review", kLostGame, "-o", out, "--exact", "12"});
+  // A shallow estimate before the exact part: this report's checks are of the exact part.
+  const Run r = RunCli({"review", kLostGame, "-o", out, "--exact", "12", "--depth", "2"});
   QCOMPARE(r.status, 0);
   QCOMPARE(r.out, out.toUtf8() +
                       ": 60 turns, exact results from turn 49, moves that gave away "
@@ -220,6 +221,7 @@ void TestEndgameCli::reviewReport() {
   QCOMPARE(html.count("class=\"chart\""), 2);
   QCOMPARE(html.count("<tr><td>名人</td>"), 60);
   QVERIFY(html.contains("結果: ● 黒 30 − ○ 白 34、白の勝ち"));
+  QVERIFY(html.contains("推定の石差 (黒 − 白、2 手先まで読んだ値)"));
 
   const QString passReport = dir_.filePath("pass.html");
   QCOMPARE(RunCli({"review", kPassGame, "-o", passReport}).status, 0);
@@ -238,7 +240,7 @@ void TestEndgameCli::reviewReport() {
   const QString logPath = WriteFile(dir_.filePath("unfinished.log"), log.out);
   QVERIFY(!logPath.isEmpty());
   const QString logReport = dir_.filePath("unfinished.html");
-  QCOMPARE(RunCli({"review", logPath, "-o", logReport}).status, 0);
+  QCOMPARE(RunCli({"review", logPath, "-o", logReport, "--depth", "2"}).status, 0);
   QFile u(logReport);
   QVERIFY(u.open(QIODevice::ReadOnly));
   const QString fromLog = QString::fromUtf8(u.readAll());
@@ -250,7 +252,7 @@ void TestEndgameCli::reviewReport() {
 // part's values as the solver gives them (h4 at turn 53 loses 10 discs to
 // g6), estimates before it, passes, and loss = best_score - score >= 0.
 void TestEndgameCli::reviewJson() {
-  const Run r = RunCli({"review", kLostGame, "--json", "--exact", "12"});
+  const Run r = RunCli({"review", kLostGame, "--json", "--exact", "12", "--depth", "2"});
   QCOMPARE(r.status, 0);
   const QJsonArray turns = QJsonDocument::fromJson(r.out).object()["turns"].toArray();
   QCOMPARE(turns.size(), 60);
@@ -293,21 +295,22 @@ void TestEndgameCli::reviewOpening_data() {
                                   "49 手目 c6 (-26): 8 石損。最善は e1、g1、h6 (-18)",
                                   "53 手目 g1 (-34): 6 石損。最善は e1 (-28)"};
   QTest::newRow("transcript: black, level not recorded")
-      << QStringList{kBlunders, "--exact", "14"} << "あなた: ● 黒、コンピュータのレベル: 記録なし"
-      << blackBlunders << QString();
+      << QStringList{kBlunders, "--exact", "14", "--depth", "2"}
+      << "あなた: ● 黒、コンピュータのレベル: 記録なし" << blackBlunders << QString();
   QTest::newRow("the log's colour, level by name")
-      << QStringList{"@white.log", "--exact", "14", "--level", "名人"}
+      << QStringList{"@white.log", "--exact", "14", "--level", "名人", "--depth", "2"}
       << "あなた: ○ 白、コンピュータのレベル: 名人" << QStringList()
       << "空きマスが 14 以下になってからのあなたの手に、石を損した手はありませんでした。";
   QTest::newRow("--human over the log's, level by number")
-      << QStringList{"@white.log", "--exact", "14", "--human", "black", "--level", "2"}
+      << QStringList{"@white.log", "--exact", "14",      "--human", "black",
+                     "--level",    "2",       "--depth", "2"}
       << "あなた: ● 黒、コンピュータのレベル: 初段" << blackBlunders << QString();
   QTest::newRow("fewer than three")
-      << QStringList{kLostGame, "--exact", "12", "--level", "3"}
+      << QStringList{kLostGame, "--exact", "12", "--level", "3", "--depth", "2"}
       << "あなた: ● 黒、コンピュータのレベル: 名人"
       << QStringList{"53 手目 h4 (-4): 10 石損。最善は g6 (+6)"} << QString();
   QTest::newRow("nothing judged")
-      << QStringList{kPassGame, "--human", "white", "--level", "一級"}
+      << QStringList{kPassGame, "--human", "white", "--level", "一級", "--depth", "2"}
       << "あなた: ○ 白、コンピュータのレベル: 一級" << QStringList()
       << "この対局には空きマスが 20 以下になってからのあなたの手がないので、"
          "石の損は調べていません。";
@@ -409,6 +412,9 @@ void TestEndgameCli::badInput_data() {
   QTest::newRow("exact out of range")
       << QStringList{"review", "d3", "-o", "x.html", "--exact", "30"} << 1
       << "out of range (0 to 24)";
+  QTest::newRow("review depth out of range")
+      << QStringList{"review", "d3", "--json", "--depth", "0"} << 1
+      << "--depth 0 is out of range (1 to 60)";
   QTest::newRow("pupil's colour not a colour")
       << QStringList{"review", "d3", "-o", "x.html", "--human", "red"} << 2
       << "--human \"red\" is not black or white";
