@@ -141,6 +141,7 @@ run_ours() {
 
 run_evaluated() {
   timed "$bench" --benchmark_filter='^BM_Ffo40to44Evaluated/' --benchmark_format=csv
+  ecpu=
   read -r ecpu enodes < <(awk -F, 'NR > 1 && $1 ~ /BM_Ffo40to44Evaluated/ && $9 == "" {
       printf "%.3f %.0f\n", $4, $11 }' "$work/out") || true
   [ -n "${ecpu:-}" ] || fail "40-44" "no result from BM_Ffo40to44Evaluated"
