@@ -791,6 +791,12 @@ void ReviewWindow::Try(int square) {
     message_->setText(QStringLiteral("そこには置けません。置けるマスをえらぼう。"));
     return;
   }
+  if (square == t.square) {
+    // Its value is the one played: no verdict, and no try counted.
+    message_->setText(QStringLiteral("%1：それは、あなたが打った手です。ほかのマスをためそう。")
+                          .arg(Placement(square)));
+    return;
+  }
   if (!((t.valued >> square) & 1)) return;
   const int value = t.moveValue[square];
   const int played = t.moveValue[t.square];

@@ -211,12 +211,41 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QTest::mouseClick(review->findChild<QPushButton*>("TryButton"), Qt::LeftButton);
     click(SquareOf("a1"));  // taken
     QVERIFY(review->message().contains(QStringLiteral("置けません")));
-    click(SquareOf("h4"));  // the move played
-    QVERIFY(review->message().contains(QStringLiteral("打った手より良くはなりません")));
+    click(SquareOf("h4"));  // the move played: said so, with no verdict
+    QVERIFY(review->message().contains(QStringLiteral("それは、あなたが打った手です")));
+    QCOMPARE(board->look().tried[SquareOf("h4")], 0);
+    // A square better than the move played, not as good as the best.
+    const int played = t.moveValue[t.square], best = t.moveValue[SquareOf("h8")];
+    int better = -1;
+    for (int s = 0; s < 64; ++s)
+      if (((t.moves >> s) & 1) && t.moveValue[s] > played && t.moveValue[s] < best - 2) better = s;
+    QVERIFY(better >= 0);
+    click(better);
+    QVERIFY(review->message().contains(QStringLiteral("打った手よりは良い手です")));
+    QCOMPARE(board->look().tried[better], static_cast<int>(Verdict::BetterThanPlayed) + 1);
     QCOMPARE(board->look().bestShown, 0u);
     click(SquareOf("h8"));  // the best
     QVERIFY(review->message().contains(QStringLiteral("いちばん良い手と同じくらい")));
     QVERIFY((t.best >> SquareOf("h8")) & 1);
+    // h4 was the worst square there: "no better" at a mistake with a square
+    // no better than the one played.
+    int at = -1, worse = -1;
+    for (int k : review->Mistakes()) {
+      const TurnReview& u = review->review()->turns[k];
+      for (int s = 0; s < 64 && u.exact && worse < 0; ++s)
+        if (((u.moves >> s) & 1) && s != u.square && u.moveValue[s] <= u.moveValue[u.square])
+          worse = s;
+      if (worse >= 0) {
+        at = k;
+        break;
+      }
+    }
+    QVERIFY(at >= 0);
+    review->Select(at);
+    QTest::mouseClick(review->findChild<QPushButton*>("TryButton"), Qt::LeftButton);
+    click(worse);
+    QVERIFY(review->message().contains(QStringLiteral("打った手より良くはなりません")));
+    QCOMPARE(board->look().tried[worse], static_cast<int>(Verdict::NotBetter) + 1);
 
     // Three misses show the answer.
     review->Select(0);
