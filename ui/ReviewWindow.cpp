@@ -524,11 +524,7 @@ void ReviewWindow::StopJudging() {
   cancel_ = false;
 }
 
-void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
-  // The same game again, judged or being judged: nothing to do anew.
-  const bool same = log.HumanColor == log_.HumanColor && log.FirstMover == log_.FirstMover &&
-                    log.Records == log_.Records && log.Over == log_.Over;
-  if (same && (review_ || Judging())) return;
+void ReviewWindow::ShowGame(const GameLog& log) {
   StopJudging();
   ++generation_;
   log_ = log;
@@ -549,16 +545,30 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
   progress_->setRange(0, 1);
   progress_->setValue(0);
   progress_->show();
-  message_->setText(QStringLiteral("判定しています。しばらく待ってね。"));
+  message_->clear();
+  judgedSoFar_.clear();
+  graph_->SetPoints(Turns(), {});
   Select(0);
+}
+
+void ReviewWindow::OpenJudged(const GameLog& log, GameReview review) {
+  ShowGame(log);
+  Judged(std::move(review), generation_);
+}
+
+void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
+  // The same game again, judged or being judged: nothing to do anew.
+  const bool same = log.HumanColor == log_.HumanColor && log.FirstMover == log_.FirstMover &&
+                    log.Records == log_.Records && log.Over == log_.Over;
+  if (same && (review_ || Judging())) return;
+  ShowGame(log);
+  message_->setText(QStringLiteral("判定しています。しばらく待ってね。"));
 
   // The worker reads only its own copy of the game and hands the result back
   // to this thread; a result of an earlier game is dropped.
   options.firstMover = log.FirstMover;
   const unsigned generation = generation_;
   // The graph fills in as positions are judged.
-  judgedSoFar_.clear();
-  graph_->SetPoints(Turns(), {});
   const int sign = pupil_ == Black ? 1 : -1;
   options.judged = [this, generation, sign](int turn, int value, bool exact) {
     QMetaObject::invokeMethod(

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 #include "mainwindowtest.h"
 #include "play/gamelog.h"
@@ -60,15 +61,27 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QTest::mouseClick(child<QToolButton>("SpeedButton1"), Qt::LeftButton);
     answerer.Stop();
   }
-  // Opens the review from the main window and waits for its judgement.
-  ReviewWindow* OpenReview() {
+  // The first judgement of the game made by a window in this run: the cases
+  // that don't test judging itself are handed it instead of judging again.
+  std::optional<GameReview> judgedOnce;
+
+  // Opens the review from the main window and waits for its judgement. With
+  // Judge::Once, a judgement made earlier in the run replaces the window's.
+  enum class Judge { Once, Anew };
+  ReviewWindow* OpenReview(Judge judge = Judge::Once) {
     QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
     auto* review = form->findChild<ReviewWindow*>();
     if (!review)
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
     if (!review) return nullptr;
+    if (judge == Judge::Once && judgedOnce && review->Judging()) {
+      const GameLogResult parsed = ParseGameLog(LogOf(kBlunders));
+      if (!parsed.ok()) return nullptr;
+      review->OpenJudged(parsed.log, *judgedOnce);
+    }
     if (!QTest::qWaitFor([review] { return review->review().has_value(); }, 60000)) return nullptr;
+    if (!judgedOnce) judgedOnce = review->review();
     return review;
   }
 
@@ -100,6 +113,32 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QTest::mouseClick(child<QPushButton>("Button5"), Qt::LeftButton);
     answerer.Stop();
     QVERIFY(!icon->isEnabled());
+  }
+
+  // The graph fills in while the game is judged, not only at the end.
+  void graphFillsInWhileJudging() {
+    LoadFinishedGame();
+    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
+    ReviewWindow* review = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
+    QVERIFY(review);
+    auto* graph = review->findChild<ScoreGraph*>();
+    size_t most = 0;
+    bool partial = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (review->Judging() && waited.elapsed() < 60000) {
+      QTest::qWait(10);
+      const size_t n = graph->points().size();
+      QVERIFY(n >= most);  // points are only ever added
+      most = n;
+      if (review->Judging() && n > 0 && n < 61) partial = true;
+    }
+    QVERIFY(partial);
+    QTRY_COMPARE(graph->points().size(), size_t(61));
+    QVERIFY(review->review());
+    if (!judgedOnce) judgedOnce = review->review();
   }
 
   // The whole game judged: the graph has a point for every judged position
@@ -343,30 +382,6 @@ class TestReviewWindow : public QObject, MainWindowTest {
     }
   }
 
-  // The graph fills in while the game is judged, not only at the end.
-  void graphFillsInWhileJudging() {
-    LoadFinishedGame();
-    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
-    ReviewWindow* review = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
-    QVERIFY(review);
-    auto* graph = review->findChild<ScoreGraph*>();
-    size_t most = 0;
-    bool partial = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (review->Judging() && waited.elapsed() < 60000) {
-      QTest::qWait(10);
-      const size_t n = graph->points().size();
-      QVERIFY(n >= most);  // points are only ever added
-      most = n;
-      if (review->Judging() && n > 0 && n < 61) partial = true;
-    }
-    QVERIFY(partial);
-    QTRY_COMPARE(graph->points().size(), size_t(61));
-  }
-
   // Closing the window while it judges stops the judging.
   void closeCancelsJudging() {
     LoadFinishedGame();
@@ -382,7 +397,7 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QVERIFY(!review->review().has_value());
     // Opened again, it judges the game anew, and a third time it keeps the
     // judgement it has.
-    QCOMPARE(OpenReview(), review);
+    QCOMPARE(OpenReview(Judge::Anew), review);
     review->Select(30);
     QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
     QVERIFY(!review->Judging());
