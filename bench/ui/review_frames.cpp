@@ -19,8 +19,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
     const double judged = static_cast<double>(clock.elapsed()) / 1000;
     const double longest = *std::max_element(gaps.begin(), gaps.end());
     std::printf(
-        "run %d: judged in %.2f s; %zu ticks, longest gap %.1f ms (p99 %.1f); longest event %.1f ms "
+        "run %d: judged in %.2f s; %zu ticks, longest gap %.1f ms (p99 %.1f); longest event %.1f "
+        "ms "
         "(type %d to %s), most CPU in one event %.1f ms; longest paint %.1f ms\n",
         run, judged, gaps.size(), longest, Percentile(gaps, 0.99), app.longestEvent,
         static_cast<int>(app.longestEventType), app.longestEventReceiver, app.longestEventCpu,
@@ -150,8 +151,8 @@ int main(int argc, char** argv) {
     allGaps.insert(allGaps.end(), gaps.begin(), gaps.end());
     window.close();
   }
-  std::printf("all runs: %zu gaps; median %.1f ms, p99 %.1f, p99.9 %.1f, max %.1f\n", allGaps.size(),
-              Percentile(allGaps, 0.5), Percentile(allGaps, 0.99), Percentile(allGaps, 0.999),
-              worstGap);
+  std::printf("all runs: %zu gaps; median %.1f ms, p99 %.1f, p99.9 %.1f, max %.1f\n",
+              allGaps.size(), Percentile(allGaps, 0.5), Percentile(allGaps, 0.99),
+              Percentile(allGaps, 0.999), worstGap);
   return 0;
 }
