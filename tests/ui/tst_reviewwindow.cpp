@@ -65,7 +65,8 @@ class TestReviewWindow : public QObject, MainWindowTest {
   // that don't test judging itself are handed it instead of judging again.
   std::optional<GameReview> judgedOnce;
 
-  // Opens the review from the main window and waits for its judgement. With
+  // Opens the review from the main window and waits for its judgement (a
+  // loaded machine and the sanitizers' build may take minutes). With
   // Judge::Once, a judgement made earlier in the run replaces the window's.
   enum class Judge { Once, Anew };
   ReviewWindow* OpenReview(Judge judge = Judge::Once) {
@@ -80,7 +81,7 @@ class TestReviewWindow : public QObject, MainWindowTest {
       if (!parsed.ok()) return nullptr;
       review->OpenJudged(parsed.log, *judgedOnce);
     }
-    if (!QTest::qWaitFor([review] { return review->review().has_value(); }, 60000)) return nullptr;
+    if (!QTest::qWaitFor([review] { return review->review().has_value(); }, 180000)) return nullptr;
     if (!judgedOnce) judgedOnce = review->review();
     return review;
   }
@@ -128,7 +129,7 @@ class TestReviewWindow : public QObject, MainWindowTest {
     bool partial = false;
     QElapsedTimer waited;
     waited.start();
-    while (review->Judging() && waited.elapsed() < 60000) {
+    while (review->Judging() && waited.elapsed() < 180000) {
       QTest::qWait(10);
       const size_t n = graph->points().size();
       QVERIFY(n >= most);  // points are only ever added
