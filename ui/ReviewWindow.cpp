@@ -592,14 +592,20 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
     options.evaluator = ShippedEvaluation();
     std::optional<GameReview> result =
         ReviewGame(*game, options, [this, generation](int done, int total) {
-          QMetaObject::invokeMethod(
-              this,
-              [this, generation, done, total] {
-                if (generation != generation_) return;
-                progress_->setRange(0, total);
-                progress_->setValue(done);
-              },
-              Qt::QueuedConnection);
+          // Steps that come faster than the window takes them are shown as
+          // one: a progress bar repaints at once on each new value.
+          progressDone_ = done;
+          progressTotal_ = total;
+          if (!progressPosted_.exchange(true))
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                  progressPosted_ = false;
+                  if (generation != generation_) return;
+                  progress_->setRange(0, progressTotal_);
+                  progress_->setValue(progressDone_);
+                },
+                Qt::QueuedConnection);
           return !cancel_.load();
         });
     if (!result) return;

@@ -185,6 +185,10 @@ class ReviewWindow : public QWidget {
   std::vector<ScorePoint> judgedSoFar_;
   std::thread worker_;
   std::atomic<bool> cancel_{false};
+  // The judging's latest step, and whether the window has yet to show it.
+  std::atomic<int> progressDone_{0};
+  std::atomic<int> progressTotal_{1};
+  std::atomic<bool> progressPosted_{false};
   unsigned generation_ = 0;
 
   int selected_ = 0;

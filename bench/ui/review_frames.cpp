@@ -12,10 +12,13 @@
 //   time and in the GUI thread's own CPU time (which the machine's load
 //   doesn't stretch), and the longest paint event of the window or its parts;
 // - when and where each gap or event longer than 50 ms happened.
-// Prints each run's figures and, over all runs, the gaps' percentiles.
+// Prints each run's figures and, over all runs, the gaps' percentiles; and
+// first, as a control, the same timer's gaps for 15 s with nothing judged
+// (what the machine's load alone does to the event loop).
 // Run it on the platform to be measured (xcb on a display, or offscreen).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +85,8 @@ class TimedApplication : public QApplication {
   const char* longestEventReceiver = "";
 };
 
+constexpr int kControlMs = 15000;
+
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -107,6 +112,28 @@ int main(int argc, char** argv) {
   const QImage* pieces[8];
   for (int role = 0; role < 8; ++role) pieces[role] = &form.PiecePicture(static_cast<Piece>(role));
 
+  // The control: the same timer with nothing being judged, as long as a run.
+  {
+    QElapsedTimer clock;
+    std::vector<double> gaps;
+    qint64 last = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      gaps.push_back(static_cast<double>(now - last) / 1e6);
+      last = now;
+    });
+    clock.start();
+    ticker.start();
+    while (clock.elapsed() < kControlMs)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    std::printf("nothing judged, %d s: %zu gaps; median %.1f ms, p99 %.1f, p99.9 %.1f, max %.1f\n",
+                kControlMs / 1000, gaps.size(), Percentile(gaps, 0.5), Percentile(gaps, 0.99),
+                Percentile(gaps, 0.999), *std::max_element(gaps.begin(), gaps.end()));
+  }
+
   std::vector<double> allGaps;
   double worstGap = 0;
   std::printf("platform %s, %d runs\n", qPrintable(QGuiApplication::platformName()), runs);
@@ -119,12 +146,15 @@ int main(int argc, char** argv) {
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(5);
+    // The judging's steps as the progress bar shows them.
+    auto* progress = window.findChild<QProgressBar*>();
     QObject::connect(&ticker, &QTimer::timeout, [&] {
       const qint64 now = clock.nsecsElapsed();
       gaps.push_back(static_cast<double>(now - last) / 1e6);
       if (gaps.back() > TimedApplication::kReported)
-        std::printf("  at %6.0f ms: a gap of %.1f ms\n", static_cast<double>(last) / 1e6,
-                    gaps.back());
+        std::printf("  at %6.0f ms: a gap of %.1f ms (judging at step %d of %d)\n",
+                    static_cast<double>(last) / 1e6, gaps.back(), progress->value(),
+                    progress->maximum());
       last = now;
     });
     clock.start();
