@@ -524,11 +524,7 @@ void ReviewWindow::StopJudging() {
   cancel_ = false;
 }
 
-void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
-  // The same game again, judged or being judged: nothing to do anew.
-  const bool same = log.HumanColor == log_.HumanColor && log.FirstMover == log_.FirstMover &&
-                    log.Records == log_.Records && log.Over == log_.Over;
-  if (same && (review_ || Judging())) return;
+void ReviewWindow::ShowGame(const GameLog& log) {
   StopJudging();
   ++generation_;
   log_ = log;
@@ -549,16 +545,30 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
   progress_->setRange(0, 1);
   progress_->setValue(0);
   progress_->show();
-  message_->setText(QStringLiteral("判定しています。しばらく待ってね。"));
+  message_->clear();
+  judgedSoFar_.clear();
+  graph_->SetPoints(Turns(), {});
   Select(0);
+}
+
+void ReviewWindow::OpenJudged(const GameLog& log, GameReview review) {
+  ShowGame(log);
+  Judged(std::move(review), generation_);
+}
+
+void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
+  // The same game again, judged or being judged: nothing to do anew.
+  const bool same = log.HumanColor == log_.HumanColor && log.FirstMover == log_.FirstMover &&
+                    log.Records == log_.Records && log.Over == log_.Over;
+  if (same && (review_ || Judging())) return;
+  ShowGame(log);
+  message_->setText(QStringLiteral("判定しています。しばらく待ってね。"));
 
   // The worker reads only its own copy of the game and hands the result back
   // to this thread; a result of an earlier game is dropped.
   options.firstMover = log.FirstMover;
   const unsigned generation = generation_;
   // The graph fills in as positions are judged.
-  judgedSoFar_.clear();
-  graph_->SetPoints(Turns(), {});
   const int sign = pupil_ == Black ? 1 : -1;
   options.judged = [this, generation, sign](int turn, int value, bool exact) {
     QMetaObject::invokeMethod(
@@ -582,14 +592,20 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
     options.evaluator = ShippedEvaluation();
     std::optional<GameReview> result =
         ReviewGame(*game, options, [this, generation](int done, int total) {
-          QMetaObject::invokeMethod(
-              this,
-              [this, generation, done, total] {
-                if (generation != generation_) return;
-                progress_->setRange(0, total);
-                progress_->setValue(done);
-              },
-              Qt::QueuedConnection);
+          // Steps that come faster than the window takes them are shown as
+          // one: a progress bar repaints at once on each new value.
+          progressDone_ = done;
+          progressTotal_ = total;
+          if (!progressPosted_.exchange(true))
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                  progressPosted_ = false;
+                  if (generation != generation_) return;
+                  progress_->setRange(0, progressTotal_);
+                  progress_->setValue(progressDone_);
+                },
+                Qt::QueuedConnection);
           return !cancel_.load();
         });
     if (!result) return;
@@ -789,6 +805,12 @@ void ReviewWindow::Try(int square) {
   const TurnReview& t = review_->turns[selected_];
   if (!((t.moves >> square) & 1)) {
     message_->setText(QStringLiteral("そこには置けません。置けるマスをえらぼう。"));
+    return;
+  }
+  if (square == t.square) {
+    // Its value is the one played: no verdict, and no try counted.
+    message_->setText(QStringLiteral("%1：それは、あなたが打った手です。ほかのマスをためそう。")
+                          .arg(Placement(square)));
     return;
   }
   if (!((t.valued >> square) & 1)) return;

@@ -123,6 +123,10 @@ class ReviewWindow : public QWidget {
   // way is cancelled first. The game shown already, judged or being judged,
   // stays as it is. options.firstMover is taken from the log.
   void Open(const GameLog& log, ReviewOptions options = {});
+  // Shows log with a judgement of it made before (by ReviewGame, as Open
+  // would make it), as if judging had just ended; a judging under way is
+  // cancelled.
+  void OpenJudged(const GameLog& log, GameReview review);
   // Judging is under way.
   bool Judging() const { return worker_.joinable() && !review_; }
   const std::optional<GameReview>& review() const { return review_; }
@@ -162,6 +166,8 @@ class ReviewWindow : public QWidget {
   // other key.
   bool StepKey(int key);
   void StopJudging();
+  // Shows log's moves from the first position, with nothing judged yet.
+  void ShowGame(const GameLog& log);
   void Judged(std::optional<GameReview> review, unsigned generation);
   void Refresh();
   void ShowBoard();
@@ -179,6 +185,10 @@ class ReviewWindow : public QWidget {
   std::vector<ScorePoint> judgedSoFar_;
   std::thread worker_;
   std::atomic<bool> cancel_{false};
+  // The judging's latest step, and whether the window has yet to show it.
+  std::atomic<int> progressDone_{0};
+  std::atomic<int> progressTotal_{1};
+  std::atomic<bool> progressPosted_{false};
   unsigned generation_ = 0;
 
   int selected_ = 0;

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 #include "mainwindowtest.h"
 #include "play/gamelog.h"
@@ -60,15 +61,28 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QTest::mouseClick(child<QToolButton>("SpeedButton1"), Qt::LeftButton);
     answerer.Stop();
   }
-  // Opens the review from the main window and waits for its judgement.
-  ReviewWindow* OpenReview() {
+  // The first judgement of the game made by a window in this run: the cases
+  // that don't test judging itself are handed it instead of judging again.
+  std::optional<GameReview> judgedOnce;
+
+  // Opens the review from the main window and waits for its judgement (a
+  // loaded machine and the sanitizers' build may take minutes). With
+  // Judge::Once, a judgement made earlier in the run replaces the window's.
+  enum class Judge { Once, Anew };
+  ReviewWindow* OpenReview(Judge judge = Judge::Once) {
     QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
     auto* review = form->findChild<ReviewWindow*>();
     if (!review)
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
     if (!review) return nullptr;
-    if (!QTest::qWaitFor([review] { return review->review().has_value(); }, 60000)) return nullptr;
+    if (judge == Judge::Once && judgedOnce && review->Judging()) {
+      const GameLogResult parsed = ParseGameLog(LogOf(kBlunders));
+      if (!parsed.ok()) return nullptr;
+      review->OpenJudged(parsed.log, *judgedOnce);
+    }
+    if (!QTest::qWaitFor([review] { return review->review().has_value(); }, 180000)) return nullptr;
+    if (!judgedOnce) judgedOnce = review->review();
     return review;
   }
 
@@ -100,6 +114,32 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QTest::mouseClick(child<QPushButton>("Button5"), Qt::LeftButton);
     answerer.Stop();
     QVERIFY(!icon->isEnabled());
+  }
+
+  // The graph fills in while the game is judged, not only at the end.
+  void graphFillsInWhileJudging() {
+    LoadFinishedGame();
+    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
+    ReviewWindow* review = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
+    QVERIFY(review);
+    auto* graph = review->findChild<ScoreGraph*>();
+    size_t most = 0;
+    bool partial = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (review->Judging() && waited.elapsed() < 180000) {
+      QTest::qWait(10);
+      const size_t n = graph->points().size();
+      QVERIFY(n >= most);  // points are only ever added
+      most = n;
+      if (review->Judging() && n > 0 && n < 61) partial = true;
+    }
+    QVERIFY(partial);
+    QTRY_COMPARE(graph->points().size(), size_t(61));
+    QVERIFY(review->review());
+    if (!judgedOnce) judgedOnce = review->review();
   }
 
   // The whole game judged: the graph has a point for every judged position
@@ -211,12 +251,41 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QTest::mouseClick(review->findChild<QPushButton*>("TryButton"), Qt::LeftButton);
     click(SquareOf("a1"));  // taken
     QVERIFY(review->message().contains(QStringLiteral("置けません")));
-    click(SquareOf("h4"));  // the move played
-    QVERIFY(review->message().contains(QStringLiteral("打った手より良くはなりません")));
+    click(SquareOf("h4"));  // the move played: said so, with no verdict
+    QVERIFY(review->message().contains(QStringLiteral("それは、あなたが打った手です")));
+    QCOMPARE(board->look().tried[SquareOf("h4")], 0);
+    // A square better than the move played, not as good as the best.
+    const int played = t.moveValue[t.square], best = t.moveValue[SquareOf("h8")];
+    int better = -1;
+    for (int s = 0; s < 64; ++s)
+      if (((t.moves >> s) & 1) && t.moveValue[s] > played && t.moveValue[s] < best - 2) better = s;
+    QVERIFY(better >= 0);
+    click(better);
+    QVERIFY(review->message().contains(QStringLiteral("打った手よりは良い手です")));
+    QCOMPARE(board->look().tried[better], static_cast<int>(Verdict::BetterThanPlayed) + 1);
     QCOMPARE(board->look().bestShown, 0u);
     click(SquareOf("h8"));  // the best
     QVERIFY(review->message().contains(QStringLiteral("いちばん良い手と同じくらい")));
     QVERIFY((t.best >> SquareOf("h8")) & 1);
+    // h4 was the worst square there: "no better" at a mistake with a square
+    // no better than the one played.
+    int at = -1, worse = -1;
+    for (int k : review->Mistakes()) {
+      const TurnReview& u = review->review()->turns[k];
+      for (int s = 0; s < 64 && u.exact && worse < 0; ++s)
+        if (((u.moves >> s) & 1) && s != u.square && u.moveValue[s] <= u.moveValue[u.square])
+          worse = s;
+      if (worse >= 0) {
+        at = k;
+        break;
+      }
+    }
+    QVERIFY(at >= 0);
+    review->Select(at);
+    QTest::mouseClick(review->findChild<QPushButton*>("TryButton"), Qt::LeftButton);
+    click(worse);
+    QVERIFY(review->message().contains(QStringLiteral("打った手より良くはなりません")));
+    QCOMPARE(board->look().tried[worse], static_cast<int>(Verdict::NotBetter) + 1);
 
     // Three misses show the answer.
     review->Select(0);
@@ -314,30 +383,6 @@ class TestReviewWindow : public QObject, MainWindowTest {
     }
   }
 
-  // The graph fills in while the game is judged, not only at the end.
-  void graphFillsInWhileJudging() {
-    LoadFinishedGame();
-    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
-    ReviewWindow* review = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
-    QVERIFY(review);
-    auto* graph = review->findChild<ScoreGraph*>();
-    size_t most = 0;
-    bool partial = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (review->Judging() && waited.elapsed() < 60000) {
-      QTest::qWait(10);
-      const size_t n = graph->points().size();
-      QVERIFY(n >= most);  // points are only ever added
-      most = n;
-      if (review->Judging() && n > 0 && n < 61) partial = true;
-    }
-    QVERIFY(partial);
-    QTRY_COMPARE(graph->points().size(), size_t(61));
-  }
-
   // Closing the window while it judges stops the judging.
   void closeCancelsJudging() {
     LoadFinishedGame();
@@ -353,7 +398,7 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QVERIFY(!review->review().has_value());
     // Opened again, it judges the game anew, and a third time it keeps the
     // judgement it has.
-    QCOMPARE(OpenReview(), review);
+    QCOMPARE(OpenReview(Judge::Anew), review);
     review->Select(30);
     QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
     QVERIFY(!review->Judging());
