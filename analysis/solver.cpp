@@ -15,12 +15,12 @@ constexpr int kTableEmpties = 6;
 constexpr int kEstimateEmpties = 12;
 
 // Given an evaluator, with this many empty squares or more the moves are
-// ordered by a search of the position after each move with the evaluator,
-// deeper with more empty squares, in place of the look-ahead by Estimate; its
-// value in discs weighs this much against the rest of the ordering (weights
-// found by counting the positions searched on published endgames, as above).
+// ordered also by a search of the position after each move with the
+// evaluator, deeper with more empty squares, whose value in discs weighs
+// this much against the rest of the ordering (weights found by counting the
+// positions searched on published endgames, as above).
 constexpr int kEvaluatedEmpties = EndgameSolver::kEvaluatorEmpties;
-constexpr int kEvaluatedWeight = 8;
+constexpr int kEvaluatedWeight = 16;
 constexpr int EvaluatedDepth(int empties) { return empties < 20 ? 0 : 1; }
 // The depth of the evaluator's search that gives the solver its first guess
 // at the result.
