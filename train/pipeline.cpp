@@ -22,7 +22,7 @@ constexpr Size kSizes[] = {
     // name, games, self-play games, exact empties, extra depth, iterations, lambda
     {"tiny", 300, 100, 10, 0, 20, 4.0},
     {"default", 40000, 12000, 14, 0, 60, 4.0},
-    {"large", 200000, 60000, 16, 1, 80, 4.0},
+    {"large", 200000, 60000, 16, 0, 80, 4.0},
 };
 
 // Runs body(i) for i in [0, count) on `threads` threads, i striding by the
