@@ -191,6 +191,7 @@ int Features(std::uint64_t mover, std::uint64_t opponent, int offsets[kFeatureCo
   offsets[n++] = GlobalOffset(kMoverPotential) + PopCount(empty & Neighbours(opponent));
   offsets[n++] = GlobalOffset(kOpponentPotential) + PopCount(empty & Neighbours(mover));
   offsets[n++] = GlobalOffset(kEmptiesInStage) + (empties + kStageWidth - 1) % kStageWidth;
+  offsets[n++] = GlobalOffset(kDiscDifference) + PopCount(mover) - PopCount(opponent) + 64;
   return n;
 }
 
@@ -263,6 +264,7 @@ int PatternEvaluation::Estimate(std::uint64_t mover, std::uint64_t opponent) con
   sum += w[GlobalOffset(kMoverPotential) + PopCount(empty & Neighbours(opponent))];
   sum += w[GlobalOffset(kOpponentPotential) + PopCount(empty & Neighbours(mover))];
   sum += w[GlobalOffset(kEmptiesInStage) + (empties + kStageWidth - 1) % kStageWidth];
+  sum += w[GlobalOffset(kDiscDifference) + PopCount(mover) - PopCount(opponent) + 64];
   return std::clamp(sum, -64 * kEstimateUnit, 64 * kEstimateUnit);
 }
 
@@ -315,6 +317,12 @@ std::unique_ptr<PatternEvaluation> PatternEvaluation::Parse(const unsigned char*
   }
   if (GetU32(bytes + 8) != kFormatVersion) {
     error = "unsupported format version " + std::to_string(GetU32(bytes + 8));
+    return nullptr;
+  }
+  if (GetU32(bytes + 12) == 1) {
+    error =
+        "feature layout 1 is no longer read (its weights lack the disc difference): "
+        "retrain the weights";
     return nullptr;
   }
   if (GetU32(bytes + 12) != kLayout) {

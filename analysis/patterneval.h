@@ -24,7 +24,7 @@ namespace evaluation {
 // The feature layout this code reads. A weight file names the layout its
 // weights were trained for; any change to the patterns, the global terms or
 // the stages needs a new number.
-inline constexpr std::uint32_t kLayout = 1;
+inline constexpr std::uint32_t kLayout = 2;
 inline constexpr std::uint32_t kFormatVersion = 1;
 
 // Stages: positions with 1..4 empty squares form stage 0, 5..8 stage 1, ...,
@@ -56,16 +56,18 @@ inline constexpr int kFamilyInstances[kFamilyCount] = {4, 4, 8, 4, 4, 4, 2, 4, 4
 // The global terms after the patterns: tables indexed by the mover's number
 // of legal moves, the opponent's, the mover's potential mobility (empty
 // squares next to an opponent's disc), the opponent's, and the number of
-// empty squares within the stage ((empties - 1) % kStageWidth: parity).
+// empty squares within the stage ((empties - 1) % kStageWidth: parity), and
+// the disc difference (the mover's discs less the opponent's, plus 64).
 enum Global {
   kMoverMobility,
   kOpponentMobility,
   kMoverPotential,
   kOpponentPotential,
   kEmptiesInStage,
+  kDiscDifference,
   kGlobalCount
 };
-inline constexpr int kGlobalSizes[kGlobalCount] = {64, 64, 64, 64, kStageWidth};
+inline constexpr int kGlobalSizes[kGlobalCount] = {64, 64, 64, 64, kStageWidth, 129};
 
 constexpr int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
 constexpr int FamilySize(int f) { return Power3(kFamilyDigits[f]); }

@@ -19,9 +19,12 @@ constexpr int kEstimateEmpties = 12;
 // evaluator, deeper with more empty squares, whose value in discs weighs
 // this much against the rest of the ordering (weights found by counting the
 // positions searched on published endgames, as above).
-constexpr int kEvaluatedEmpties = 16;
-constexpr int kEvaluatedWeight = 4;
+constexpr int kEvaluatedEmpties = EndgameSolver::kEvaluatorEmpties;
+constexpr int kEvaluatedWeight = 16;
 constexpr int EvaluatedDepth(int empties) { return empties < 20 ? 0 : 1; }
+// The depth of the evaluator's search that gives the solver its first guess
+// at the result.
+constexpr int kGuessDepth = 2;
 
 // Stable discs are counted only where a result this high is needed: below
 // it they rarely decide anything and cost time.
@@ -176,7 +179,16 @@ int EndgameSolver::Mtd(const BitBoard& b, int guess) {
   return g;
 }
 
-int EndgameSolver::Score(const BitBoard& b) { return Mtd(b, 0); }
+int EndgameSolver::Guess(const BitBoard& b) const {
+  if (!evaluator_) return 0;
+  const int v =
+      portable::Evaluated(*evaluator_, b.mover, b.opponent, kGuessDepth, -(1 << 20), 1 << 20);
+  // To the nearest even number of discs (results are even).
+  const int even = (v >= 0 ? v + kEstimateUnit : v - kEstimateUnit) / (2 * kEstimateUnit) * 2;
+  return std::clamp(even, -64, 64);
+}
+
+int EndgameSolver::Score(const BitBoard& b) { return Mtd(b, Guess(b)); }
 
 Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
                                void (*afterEachMove)(void*, int, int), void* context) {
@@ -196,7 +208,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
   int alpha = -65;
   if (allValues) {
     for (int i = 0; i < n; ++i) {
-      j.value[list[i].square] = -Mtd(child(i), alpha > -65 ? -alpha : 0);
+      j.value[list[i].square] = -Mtd(child(i), alpha > -65 ? -alpha : Guess(child(i)));
       alpha = std::max(alpha, j.value[list[i].square]);
       if (afterEachMove) afterEachMove(context, i + 1, n);
     }
@@ -205,7 +217,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
       if (j.value[list[i].square] == alpha) j.best |= 1ULL << list[i].square;
   } else {
     // The value by null-window tests alone...
-    const int g = Mtd(b, 0);
+    const int g = Mtd(b, Guess(b));
     alpha = g;
     j.score = alpha;
     if (afterEachMove) afterEachMove(context, n, 2 * n);

@@ -42,6 +42,9 @@ class EndgameSolver {
   // searched differ.
   explicit EndgameSolver(int tableBits = 20, Instructions instructions = Instructions::Best,
                          const Evaluator* evaluator = nullptr);
+  // An evaluator orders the moves of positions with this many empty squares
+  // or more; below, it only gives the first guess at the result.
+  static constexpr int kEvaluatorEmpties = 14;
   void SetEvaluator(const Evaluator* evaluator) { evaluator_ = evaluator; }
 
   // The exact result of the position for the mover, and the set of best
@@ -82,6 +85,9 @@ class EndgameSolver {
   int Root(const BitBoard& b, int alpha, int beta);
   // The exact result by null-window tests, starting at guess.
   int Mtd(const BitBoard& b, int guess);
+  // Where the null-window tests of b start: given an evaluator, its value of
+  // b by a shallow search (rounded to an even result), else a draw.
+  int Guess(const BitBoard& b) const;
 
   const Evaluator* evaluator_;
   std::vector<Entry, LargePageAllocator<Entry>> table_;

@@ -16,6 +16,7 @@
 #include "cli/errors.h"
 #include "cli/evaluation.h"
 #include "cli/jsontext.h"
+#include "game/evaluationfile.h"
 #include "play/notation.h"
 
 std::string Signed(int v) { return v > 0 ? "+" + std::to_string(v) : std::to_string(v); }
@@ -183,9 +184,12 @@ Solution Solve(const SolveRequest& q) {
     for (int s = 0; s < 64; ++s) r.j.value[s] = Discs(m.value[s]);
     r.j.nodes = m.nodes;
   } else {
-    // An exact solution needs no evaluation: the solver's own move ordering
-    // serves it (docs/performance.md compares the two).
-    EndgameSolver solver;
+    // With enough empty squares the trained evaluation orders the solver's
+    // moves (docs/performance.md compares the orderings); the results are the
+    // same without it, so a missing or damaged file only costs time.
+    const PatternEvaluation* evaluation =
+        r.empties >= EndgameSolver::kEvaluatorEmpties ? ShippedEvaluation() : nullptr;
+    EndgameSolver solver(20, EndgameSolver::Instructions::Best, evaluation);
     r.j = solver.Judge(b, !q.bestOnly, ProgressLine::Update, &progress);
   }
   progress.Stop();

@@ -19,10 +19,10 @@ namespace {
 using namespace evaluation;
 
 constexpr Size kSizes[] = {
-    // name, games, self-play games, exact empties, extra depth, iterations
-    {"tiny", 300, 100, 10, 0, 20},
-    {"default", 40000, 12000, 14, 0, 60},
-    {"large", 200000, 60000, 16, 1, 80},
+    // name, games, self-play games, exact empties, extra depth, iterations, lambda
+    {"tiny", 300, 100, 10, 0, 20, 4.0},
+    {"default", 40000, 12000, 14, 0, 60, 4.0},
+    {"large", 200000, 60000, 16, 0, 80, 4.0},
 };
 
 // Runs body(i) for i in [0, count) on `threads` threads, i striding by the
@@ -122,7 +122,6 @@ void PlayOne(std::uint64_t seed, const Evaluator* engine, std::vector<BitBoard>&
 // into a fixed number of chunks whose sums are added in chunk order, so the
 // result is the same for any number of threads.
 constexpr int kChunks = 4;
-constexpr double kLambda = 4.0;
 
 struct Rows {
   std::vector<int> features;  // kFeatureCount canonical offsets per row
@@ -157,7 +156,8 @@ double Dot(const std::vector<double>& a, const std::vector<double>& b) {
   return s;
 }
 
-void FitStage(const Rows& rows, std::vector<double>& x, int iterations, int threads) {
+void FitStage(const Rows& rows, std::vector<double>& x, int iterations, double lambda,
+              int threads) {
   const std::size_t m = x.size();
   std::vector<double> diag(m, 0.0), reg(m, 0.0), rhs(m, 0.0);
   for (std::size_t r = 0; r < rows.size(); ++r)
@@ -167,7 +167,7 @@ void FitStage(const Rows& rows, std::vector<double>& x, int iterations, int thre
     }
   std::vector<double> precondition(m);
   for (std::size_t i = 0; i < m; ++i) {
-    reg[i] = diag[i] > 0 ? kLambda : 1.0;  // unseen weights are held at 0
+    reg[i] = diag[i] > 0 ? lambda : 1.0;  // unseen weights are held at 0
     precondition[i] = 1.0 / (diag[i] + reg[i]);
   }
   std::vector<double> ax(m), residual(m), z(m), p(m), q(m);
@@ -213,10 +213,10 @@ struct Labelled {
 
 // Labels and fits every stage from the end, starting from weights.
 void TrainRound(std::vector<Labelled>& samples, const Size& size, const std::vector<int>& canon,
-                std::vector<std::int16_t>& weights, int threads) {
+                std::vector<std::int16_t>& weights, int threads, int stages = kStageCount) {
   for (auto& s : samples)
     if (!s.exact) s.known = false;
-  for (int stage = 0; stage < kStageCount; ++stage) {
+  for (int stage = 0; stage < stages; ++stage) {
     const int low = stage * kStageWidth + 1, high = low + kStageWidth - 1;
     // Search labels over the stages already fitted.
     std::vector<int> open;
@@ -248,7 +248,7 @@ void TrainRound(std::vector<Labelled>& samples, const Size& size, const std::vec
     std::int16_t* w = weights.data() + std::size_t(stage) * kWeightsPerStage;
     std::vector<double> x(kWeightsPerStage);
     for (int i = 0; i < kWeightsPerStage; ++i) x[i] = w[canon[i]];
-    FitStage(rows, x, size.iterations, threads);
+    FitStage(rows, x, size.iterations, size.lambda, threads);
     for (int i = 0; i < kWeightsPerStage; ++i)
       w[i] = std::int16_t(std::clamp(std::lround(x[canon[i]]), -32767L, 32767L));
     // The fit's error on its own rows, in discs.
@@ -320,7 +320,8 @@ int SearchValue(const BitBoard& b, int depth, const Evaluator& evaluation) {
   return AlphaBeta(b, depth, -1000000, 1000000, evaluation);
 }
 
-std::vector<std::int16_t> Train(const Size& size, std::uint64_t seed, int threads) {
+std::vector<std::int16_t> Train(const Size& size, std::uint64_t seed, int threads,
+                                std::vector<Sample>* labelled) {
   const std::vector<int> canon = CanonicalOffsets();
   std::vector<std::int16_t> weights(std::size_t(kStageCount) * kWeightsPerStage, 0);
   std::vector<Labelled> samples = Unlabelled(PlayGames(seed, size.games, nullptr));
@@ -338,7 +339,61 @@ std::vector<std::int16_t> Train(const Size& size, std::uint64_t seed, int thread
     SolveSamples(samples, from, size.exactEmpties, threads);
     TrainRound(samples, size, canon, weights, threads);
   }
+  if (labelled) {
+    labelled->clear();
+    for (const Labelled& s : samples)
+      labelled->push_back({s.board, s.exact ? s.label : 0, s.exact});
+  }
   return weights;
+}
+
+std::vector<Sample> LabelledPositions(std::uint64_t seed, int games, int exactEmpties,
+                                      int threads) {
+  std::vector<Labelled> samples = Unlabelled(PlayGames(seed, games, nullptr));
+  SolveSamples(samples, 0, exactEmpties, threads);
+  std::vector<Sample> out;
+  for (const Labelled& s : samples) out.push_back({s.board, s.exact ? s.label : 0, s.exact});
+  return out;
+}
+
+std::vector<std::int16_t> Refit(const Size& size, const std::vector<Sample>& positions, int rounds,
+                                int stages, int threads) {
+  const std::vector<int> canon = CanonicalOffsets();
+  std::vector<std::int16_t> weights(std::size_t(kStageCount) * kWeightsPerStage, 0);
+  std::vector<Labelled> samples;
+  samples.reserve(positions.size());
+  for (const Sample& p : positions)
+    samples.push_back({p.board, EmptyCount(p.board), p.exact ? p.label : 0, p.exact, p.exact});
+  for (int round = 0; round < rounds; ++round)
+    TrainRound(samples, size, canon, weights, threads, stages);
+  return weights;
+}
+
+std::string PositionsBytes(const std::vector<Sample>& positions) {
+  std::string bytes;
+  bytes.reserve(positions.size() * 17);
+  for (const Sample& p : positions) {
+    for (std::uint64_t v : {p.board.mover, p.board.opponent})
+      for (int i = 0; i < 8; ++i) bytes.push_back(char((v >> (8 * i)) & 0xFF));
+    bytes.push_back(char(p.exact ? p.label / kEstimateUnit : -128));
+  }
+  return bytes;
+}
+
+bool ParsePositions(const std::string& bytes, std::vector<Sample>& positions) {
+  positions.clear();
+  if (bytes.size() % 17) return false;
+  for (std::size_t at = 0; at < bytes.size(); at += 17) {
+    std::uint64_t v[2] = {0, 0};
+    for (int k = 0; k < 2; ++k)
+      for (int i = 7; i >= 0; --i)
+        v[k] = v[k] << 8 | static_cast<unsigned char>(bytes[at + 8 * k + i]);
+    const int label = static_cast<signed char>(bytes[at + 16]);
+    if ((v[0] & v[1]) || (label != -128 && (label < -64 || label > 64))) return false;
+    positions.push_back(
+        {BitBoard{v[0], v[1]}, label == -128 ? 0 : label * kEstimateUnit, label != -128});
+  }
+  return true;
 }
 
 std::vector<Sample> HeldOut(std::uint64_t seed, int count, int threads) {

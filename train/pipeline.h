@@ -22,6 +22,7 @@ struct Size {
   int exactEmpties;   // positions with at most this many empty squares get exact labels
   int extraDepth;     // plies of the labelling search beyond those reaching a fitted stage
   int iterations;     // conjugate-gradient iterations per stage
+  double lambda;      // the ridge term per weight of the fit
 };
 // "tiny", "default" or "large"; null for another name.
 const Size* SizeNamed(const std::string& name);
@@ -52,7 +53,26 @@ int SearchValue(const BitBoard& b, int depth, const Evaluator& evaluation);
 
 // Trains every stage from the end: labels (exact or searched) and a fit,
 // logging to stderr as it goes. Returns the weights of every stage.
-std::vector<std::int16_t> Train(const Size& size, std::uint64_t seed, int threads);
+// When labelled is given, it receives every position of the run with its
+// exact label (or none: exact false).
+std::vector<std::int16_t> Train(const Size& size, std::uint64_t seed, int threads,
+                                std::vector<Sample>* labelled = nullptr);
+
+// The positions of Train's first games (games of them), exact labels where
+// they have at most exactEmpties empty squares.
+std::vector<Sample> LabelledPositions(std::uint64_t seed, int games, int exactEmpties, int threads);
+
+// Trains from positions kept by Train (exact labels kept, the others
+// searched again): the fit alone, for trying variants of it quickly; only
+// the first `stages` stages are fitted.
+std::vector<std::int16_t> Refit(const Size& size, const std::vector<Sample>& positions, int rounds,
+                                int stages, int threads);
+
+// Positions as bytes, 17 a position (the mover's and the opponent's discs,
+// little-endian, and the exact label in whole discs or -128 for none), and
+// back (false when the bytes are not such a list).
+std::string PositionsBytes(const std::vector<Sample>& positions);
+bool ParsePositions(const std::string& bytes, std::vector<Sample>& positions);
 
 // Positions with 20..24 empty squares, from games of seed, with exact
 // labels: the held-out set (its seed is never used in training).

@@ -123,6 +123,7 @@ class TestEvaluation : public QObject {
     QTest::newRow("text") << QByteArray("hello, this is not an evaluation file at all") << "magic";
     QTest::newRow("version 2") << changed(8, 3) << "version";
     QTest::newRow("another layout") << changed(12, 2) << "layout";
+    QTest::newRow("the older layout 1") << changed(12, 3) << "layout 1 is no longer read";
     QTest::newRow("stage count") << changed(16, 1) << "layout";
     QTest::newRow("weights per stage") << changed(21, 1) << "layout";
     QTest::newRow("reserved field") << changed(31, 1) << "layout";

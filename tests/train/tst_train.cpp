@@ -52,6 +52,29 @@ class TestTrain : public QObject {
     QVERIFY(!train::ParseSamples("0000000810000000 zz 1\n", back));
     QVERIFY(!train::ParseSamples("3 3 1\n", back));  // one disc on both sides
   }
+
+  // Kept positions read back with their labels or their lack of one; a cut
+  // or damaged list is refused.
+  void keptPositions() {
+    const std::vector<train::Sample> kept = {
+        {BitBoard{0x0000000810000000ULL, 0x0000001008000000ULL}, 0, false},
+        {BitBoard{~0ULL >> 1, 1ULL << 63}, 62 * kEstimateUnit, true},
+        {BitBoard{1, 2}, -64 * kEstimateUnit, true}};
+    const std::string bytes = train::PositionsBytes(kept);
+    std::vector<train::Sample> back;
+    QVERIFY(train::ParsePositions(bytes, back));
+    QCOMPARE(back.size(), kept.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+      QCOMPARE(back[i].board.mover, kept[i].board.mover);
+      QCOMPARE(back[i].board.opponent, kept[i].board.opponent);
+      QCOMPARE(back[i].exact, kept[i].exact);
+      QCOMPARE(back[i].label, kept[i].label);
+    }
+    QVERIFY(!train::ParsePositions(bytes.substr(0, bytes.size() - 1), back));
+    std::string both = bytes;
+    both[11] = both[3];  // a square on both sides
+    QVERIFY(!train::ParsePositions(both, back));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestTrain)
