@@ -20,7 +20,7 @@ using namespace evaluation;
 
 constexpr Size kSizes[] = {
     // name, games, self-play games, exact empties, extra depth, iterations, lambda
-    {"tiny", 300, 100, 10, 0, 20, 4.0},
+    {"tiny", 150, 50, 10, 0, 20, 4.0},
     {"default", 40000, 12000, 14, 0, 60, 4.0},
     {"large", 200000, 60000, 16, 0, 80, 4.0},
 };
