@@ -61,6 +61,15 @@ class TestReviewWindow : public QObject, MainWindowTest {
     QTest::mouseClick(child<QToolButton>("SpeedButton1"), Qt::LeftButton);
     answerer.Stop();
   }
+  // Clicks the review icon and returns the review window it opened or
+  // brought forward (null when there is none).
+  ReviewWindow* ClickReviewIcon() {
+    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
+    if (auto* review = form->findChild<ReviewWindow*>()) return review;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* r = qobject_cast<ReviewWindow*>(w)) return r;
+    return nullptr;
+  }
   // The first judgement of the game made by a window in this run: the cases
   // that don't test judging itself are handed it instead of judging again.
   std::optional<GameReview> judgedOnce;
@@ -70,11 +79,7 @@ class TestReviewWindow : public QObject, MainWindowTest {
   // Judge::Once, a judgement made earlier in the run replaces the window's.
   enum class Judge { Once, Anew };
   ReviewWindow* OpenReview(Judge judge = Judge::Once) {
-    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
-    auto* review = form->findChild<ReviewWindow*>();
-    if (!review)
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
+    ReviewWindow* review = ClickReviewIcon();
     if (!review) return nullptr;
     if (judge == Judge::Once && judgedOnce && review->Judging()) {
       const GameLogResult parsed = ParseGameLog(LogOf(kBlunders));
@@ -119,10 +124,7 @@ class TestReviewWindow : public QObject, MainWindowTest {
   // The graph fills in while the game is judged, not only at the end.
   void graphFillsInWhileJudging() {
     LoadFinishedGame();
-    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
-    ReviewWindow* review = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
+    ReviewWindow* review = ClickReviewIcon();
     QVERIFY(review);
     auto* graph = review->findChild<ScoreGraph*>();
     size_t most = 0;
@@ -386,10 +388,7 @@ class TestReviewWindow : public QObject, MainWindowTest {
   // Closing the window while it judges stops the judging.
   void closeCancelsJudging() {
     LoadFinishedGame();
-    QTest::mouseClick(child<QToolButton>("SpeedButton3"), Qt::LeftButton);
-    ReviewWindow* review = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* r = qobject_cast<ReviewWindow*>(w)) review = r;
+    ReviewWindow* review = ClickReviewIcon();
     QVERIFY(review);
     QVERIFY(review->Judging());
     review->close();
