@@ -226,7 +226,7 @@ async function setCheckBox(id, on, pg = page) {
 
 // Plays one whole game at level with hints on; the user moves first when
 // userFirst. Checks at every step; returns the game's log.
-async function playGame(level, userFirst, { saveMidGame = false, takeBack = false, pg = page, pick } = {}) {
+async function playGame(level, userFirst, { saveMidGame = false, takeBack = false, pg = page, pick = picker(12345) } = {}) {
   await pg.select('#ComboBox1', String(level));
   await setCheckBox('CheckBox1', true, pg);
   await setCheckBox('CheckBox2', true, pg);
