@@ -224,8 +224,9 @@ async function setCheckBox(id, on, pg = page) {
   if (await pg.$eval(`#${id} input`, (c) => c.checked) !== on) await pg.click(`#${id} input`);
 }
 
-// Plays one whole game at level with hints on; the user moves first when
-// userFirst. Checks at every step; returns the game's log.
+// Plays one whole game at level with hints on in the tab pg, the user's
+// squares chosen by pick; the user moves first when userFirst. Checks at
+// every step; returns the game's log.
 async function playGame(level, userFirst, { saveMidGame = false, takeBack = false, pg = page, pick = picker(12345) } = {}) {
   await pg.select('#ComboBox1', String(level));
   await setCheckBox('CheckBox1', true, pg);
