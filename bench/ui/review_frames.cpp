@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,41 @@ double Percentile(std::vector<double> values, double p) {
   return values[i];
 }
 
+// A 5 ms timer on the GUI thread that records the gaps between its ticks in
+// milliseconds, from Start() on; onLongGap(gap, at) hears of each gap over
+// TimedApplication::kReported.
+struct GapRecorder {
+  QElapsedTimer clock;
+  std::vector<double> gaps;
+  qint64 last = 0;
+  QTimer ticker;
+  std::function<void(double gap, double at)> onLongGap;
+
+  GapRecorder() {
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [this] { Record(); });
+  }
+  void Start() {
+    clock.start();
+    ticker.start();
+  }
+  // Records the gap up to now.
+  void Record() {
+    const qint64 now = clock.nsecsElapsed();
+    gaps.push_back(static_cast<double>(now - last) / 1e6);
+    if (onLongGap && gaps.back() > TimedApplication::kReported)
+      onLongGap(gaps.back(), static_cast<double>(last) / 1e6);
+    last = now;
+  }
+};
+
+void PrintGaps(const char* what, const std::vector<double>& gaps) {
+  std::printf("%s: %zu gaps; median %.1f ms, p99 %.1f, p99.9 %.1f, max %.1f\n", what, gaps.size(),
+              Percentile(gaps, 0.5), Percentile(gaps, 0.99), Percentile(gaps, 0.999),
+              gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,75 +150,48 @@ int main(int argc, char** argv) {
 
   // The control: the same timer with nothing being judged, as long as a run.
   {
-    QElapsedTimer clock;
-    std::vector<double> gaps;
-    qint64 last = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      gaps.push_back(static_cast<double>(now - last) / 1e6);
-      last = now;
-    });
-    clock.start();
-    ticker.start();
-    while (clock.elapsed() < kControlMs)
+    GapRecorder control;
+    control.Start();
+    while (control.clock.elapsed() < kControlMs)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    std::printf("nothing judged, %d s: %zu gaps; median %.1f ms, p99 %.1f, p99.9 %.1f, max %.1f\n",
-                kControlMs / 1000, gaps.size(), Percentile(gaps, 0.5), Percentile(gaps, 0.99),
-                Percentile(gaps, 0.999), *std::max_element(gaps.begin(), gaps.end()));
+    PrintGaps(qPrintable(QStringLiteral("nothing judged, %1 s").arg(kControlMs / 1000)),
+              control.gaps);
   }
 
   std::vector<double> allGaps;
-  double worstGap = 0;
   std::printf("platform %s, %d runs\n", qPrintable(QGuiApplication::platformName()), runs);
   for (int run = 1; run <= runs; ++run) {
     // A new window each run, as the first opening after a game makes one.
     ReviewWindow window(pieces);
-    QElapsedTimer clock;
-    std::vector<double> gaps;
-    qint64 last = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(5);
+    GapRecorder recorder;
     // The judging's steps as the progress bar shows them.
     auto* progress = window.findChild<QProgressBar*>();
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      gaps.push_back(static_cast<double>(now - last) / 1e6);
-      if (gaps.back() > TimedApplication::kReported)
-        std::printf("  at %6.0f ms: a gap of %.1f ms (judging at step %d of %d)\n",
-                    static_cast<double>(last) / 1e6, gaps.back(), progress->value(),
-                    progress->maximum());
-      last = now;
-    });
-    clock.start();
-    app.Reset(&clock);
+    recorder.onLongGap = [progress](double gap, double at) {
+      std::printf("  at %6.0f ms: a gap of %.1f ms (judging at step %d of %d)\n", at, gap,
+                  progress->value(), progress->maximum());
+    };
+    app.Reset(&recorder.clock);
+    recorder.Start();
     app.armed = true;
-    ticker.start();
     window.Open(parsed.log);
     window.show();
     while (!window.review()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     // The gap up to the end of judging counts too.
-    gaps.push_back(static_cast<double>(clock.nsecsElapsed() - last) / 1e6);
-    ticker.stop();
+    recorder.Record();
+    recorder.ticker.stop();
     app.armed = false;
-    const double judged = static_cast<double>(clock.elapsed()) / 1000;
+    const std::vector<double>& gaps = recorder.gaps;
+    const double judged = static_cast<double>(recorder.clock.elapsed()) / 1000;
     const double longest = *std::max_element(gaps.begin(), gaps.end());
     std::printf(
         "run %d: judged in %.2f s; %zu ticks, longest gap %.1f ms (p99 %.1f); longest event %.1f "
-        "ms "
-        "(type %d to %s), most CPU in one event %.1f ms; longest paint %.1f ms\n",
+        "ms (type %d to %s), most CPU in one event %.1f ms; longest paint %.1f ms\n",
         run, judged, gaps.size(), longest, Percentile(gaps, 0.99), app.longestEvent,
         static_cast<int>(app.longestEventType), app.longestEventReceiver, app.longestEventCpu,
         app.longestPaint);
-    worstGap = std::max(worstGap, longest);
     allGaps.insert(allGaps.end(), gaps.begin(), gaps.end());
     window.close();
   }
-  std::printf("all runs: %zu gaps; median %.1f ms, p99 %.1f, p99.9 %.1f, max %.1f\n",
-              allGaps.size(), Percentile(allGaps, 0.5), Percentile(allGaps, 0.99),
-              Percentile(allGaps, 0.999), worstGap);
+  PrintGaps("all runs", allGaps);
   return 0;
 }
