@@ -1,7 +1,7 @@
 // The four levels' move choice: scores, displayed values, tie breaking and
 // the cases where no square is chosen; each level's view of every legal move
 // against its choice.
-#include <QtTest>
+#include <QTest>
 #include <bit>
 #include <climits>
 #include <random>

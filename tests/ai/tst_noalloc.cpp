@@ -1,7 +1,7 @@
 // A decision at any level allocates nothing, nor does the level's view of
 // every move: every global operator new of the program is counted while
 // ChooseMove and ValueMoves run.
-#include <QtTest>
+#include <QTest>
 
 #include "ai/choose.h"
 #include "ai/weights.h"

@@ -2,7 +2,7 @@
 // loading and saving .tbl files.
 #include <sys/resource.h>
 
-#include <QtTest>
+#include <QTest>
 #include <climits>
 #include <csignal>
 

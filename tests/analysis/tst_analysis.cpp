@@ -1,7 +1,7 @@
 // The exact endgame judge: its bitboards against the move rules of rules/,
 // its results against a brute-force search written on rules/ alone, and a
 // published solved position.
-#include <QtTest>
+#include <QTest>
 #include <random>
 
 #include "analysis/bitboard.h"

@@ -2,7 +2,7 @@
 // pattern reading against a plain square-by-square one, the symmetry of its
 // estimates, finished games, and files loading through the bounded reader,
 // the shipped one once.
-#include <QtTest>
+#include <QTest>
 #include <fstream>
 #include <random>
 

@@ -1,7 +1,7 @@
 // The midgame search: its values against a plain negamax of the same depth,
 // against the exact judge once it reaches the end of the game, the same on
 // the eight images of a position, and stopped promptly by cancel or time.
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <random>
 

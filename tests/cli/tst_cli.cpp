@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <csignal>
 #include <cstdio>
 

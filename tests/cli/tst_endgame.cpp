@@ -14,8 +14,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
-#include <QtTest/QtTest>
 
 #include "runcli.h"
 #include "tests/support/games.h"

@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
-#include <QtTest/QtTest>
 
 #include "tests/support/games.h"
 

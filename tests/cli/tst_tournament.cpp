@@ -9,7 +9,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <functional>
 
 #include "ai/weights.h"

@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
-#include <QtTest>
 #include <memory>
 
 #include "ui/Unit2.h"

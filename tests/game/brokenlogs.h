@@ -2,7 +2,7 @@
 // reader gives. Shared by the reader's own test and the load test of Game.
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QTest>
 #include <string>
 
 // Adds the columns "text" (QByteArray) and "reason" (QString) and one row per

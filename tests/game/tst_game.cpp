@@ -1,5 +1,5 @@
 // The turn flow and move playback of Game, run against a recording view.
-#include <QtTest/QtTest>
+#include <QTest>
 #include <memory>
 #include <random>
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtTest/QtTest>
+#include <QTest>
 #include <csignal>
 #include <cstring>
 #include <memory>

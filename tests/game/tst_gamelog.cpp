@@ -1,5 +1,5 @@
 // The .log text: formatting records and reading them back with every check.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "brokenlogs.h"
 #include "play/gamelog.h"

@@ -2,7 +2,7 @@
 // number of threads nor on the order of the players, and the table's order
 // on results made up for the purpose: points, then disc difference, then the
 // games among the players level on both.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "ai/weights.h"
 #include "play/tournament.h"

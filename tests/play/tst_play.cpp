@@ -1,7 +1,7 @@
 // Games played without a window: records, boards and the window's log lines
 // from transcripts and from logs, what follows a game, transcripts written
 // back, and whole games between levels.
-#include <QtTest/QtTest>
+#include <QTest>
 #include <algorithm>
 
 #include "play/gamelog.h"

@@ -2,7 +2,7 @@
 // losing move of a game whose mistake is known, a side's worst moves, perfect play's own
 // consistency across the turns, the levels' views and both sides' mobility
 // turn by turn, passes, and a review's progress and cancelling.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "ai/weights.h"
 #include "analysis/midgame.h"

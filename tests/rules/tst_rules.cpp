@@ -1,7 +1,7 @@
 // The board, its records and the move rules: the edge cases of the rules,
 // their agreement on random positions against a slow reference, and move
 // counting from the opening position.
-#include <QtTest>
+#include <QTest>
 #include <random>
 #include <vector>
 

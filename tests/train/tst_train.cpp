@@ -1,7 +1,7 @@
 // The training pipeline end to end at its tiny size: the weights it writes
 // load as a weight file, and the same seed gives the same bytes whatever the
 // number of threads.
-#include <QtTest>
+#include <QTest>
 
 #include "analysis/patterneval.h"
 #include "train/pipeline.h"
