@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,8 +126,15 @@ std::string Syntax(const std::string& text) {
 // "Levels: ...", "Exit status: ...": a line that opens with a label of one or
 // two words begins its own paragraph.
 bool OpensWithLabel(const std::string& line) {
-  static const std::regex label("^[A-Z][a-z]*( [a-z]+)?:( |$)");
-  return std::regex_search(line, label);
+  auto lower = [&](std::size_t i) { return i < line.size() && line[i] >= 'a' && line[i] <= 'z'; };
+  if (line.empty() || line[0] < 'A' || line[0] > 'Z') return false;
+  std::size_t i = 1;
+  while (lower(i)) ++i;
+  if (i < line.size() && line[i] == ' ' && lower(i + 1)) {
+    ++i;
+    while (lower(i)) ++i;
+  }
+  return i < line.size() && line[i] == ':' && (i + 1 == line.size() || line[i + 1] == ' ');
 }
 
 // Paragraphs, lists and displays of help text (as read above) as roff.
@@ -200,7 +206,6 @@ Help Split(const std::string& text) {
 // The commands listed under "Commands:" in the general help, in its order.
 std::vector<std::string> CommandsOf(const std::vector<std::string>& lines) {
   std::vector<std::string> names;
-  static const std::regex entry("^  ([a-z]+)( |$)");
   bool inList = false;
   for (const std::string& line : lines) {
     if (line == "Commands:") {
@@ -208,9 +213,12 @@ std::vector<std::string> CommandsOf(const std::vector<std::string>& lines) {
       continue;
     }
     if (!inList) continue;
-    std::smatch m;
-    if (!std::regex_search(line, m, entry)) break;
-    names.push_back(m[1]);
+    // An entry: two spaces, the command's name in small letters, then a
+    // space or the end of the line.
+    std::size_t end = 2;
+    while (end < line.size() && line[end] >= 'a' && line[end] <= 'z') ++end;
+    if (line.compare(0, 2, "  ") != 0 || end == 2 || (end < line.size() && line[end] != ' ')) break;
+    names.push_back(line.substr(2, end - 2));
   }
   if (names.empty()) Fail("the general help lists no commands under \"Commands:\"");
   return names;
