@@ -153,12 +153,14 @@ int EndgameSolver::Root(const BitBoard& b, int alpha, int beta) {
     popcount::Search search{table_.data(), mask_, evaluator_};
     score = search.Root(b, alpha, beta);
     nodes_ += search.nodes;
+    orderNodes_ += search.orderNodes;
     return score;
   }
 #endif
   portable::Search search{table_.data(), mask_, evaluator_};
   score = search.Root(b, alpha, beta);
   nodes_ += search.nodes;
+  orderNodes_ += search.orderNodes;
   return score;
 }
 
@@ -179,10 +181,10 @@ int EndgameSolver::Mtd(const BitBoard& b, int guess) {
   return g;
 }
 
-int EndgameSolver::Guess(const BitBoard& b) const {
+int EndgameSolver::Guess(const BitBoard& b) {
   if (!evaluator_) return 0;
-  const int v =
-      portable::Evaluated(*evaluator_, b.mover, b.opponent, kGuessDepth, -(1 << 20), 1 << 20);
+  const int v = portable::Evaluated(*evaluator_, b.mover, b.opponent, kGuessDepth, -(1 << 20),
+                                    1 << 20, orderNodes_);
   // To the nearest even number of discs (results are even).
   const int even = (v >= 0 ? v + kEstimateUnit : v - kEstimateUnit) / (2 * kEstimateUnit) * 2;
   return std::clamp(even, -64, 64);
@@ -193,17 +195,18 @@ int EndgameSolver::Score(const BitBoard& b) { return Mtd(b, Guess(b)); }
 Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
                                void (*afterEachMove)(void*, int, int), void* context) {
   Judgement j;
-  const std::uint64_t startNodes = nodes_;
+  const std::uint64_t startNodes = nodes_, startOrderNodes = orderNodes_;
   j.moves = LegalMoves(b.mover, b.opponent);
   j.allValues = allValues;
   if (!j.moves) {
     j.gameOver = LegalMoves(b.opponent, b.mover) == 0;
     j.score = j.gameOver ? FinalScore(b.mover, b.opponent) : -Root(Passed(b), -64, 64);
     j.nodes = nodes_ - startNodes;
+    j.orderNodes = orderNodes_ - startOrderNodes;
     return j;
   }
   portable::MoveItem list[kMaxMoves];
-  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list);
+  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list, orderNodes_);
   auto child = [&](int i) { return Play(b, list[i].square, list[i].flips); };
   int alpha = -65;
   if (allValues) {
@@ -231,5 +234,6 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     }
   }
   j.nodes = nodes_ - startNodes;
+  j.orderNodes = orderNodes_ - startOrderNodes;
   return j;
 }

@@ -74,12 +74,13 @@ EndgameSolver& Solver(Copy copy) {
 // exact result and the best moves, or (allValues) every move's exact result.
 void Solve(benchmark::State& state, int first, int last, bool allValues, Copy copy = Copy::Best) {
   EndgameSolver& solver = Solver(copy);
-  std::uint64_t nodes = 0;
+  std::uint64_t nodes = 0, orderNodes = 0;
   for (auto _ : state) {
     for (int i = first; i <= last; ++i) {
       solver.ClearTable();
       const Judgement j = solver.Judge(PositionOf(kFfo[i]), allValues);
       nodes += j.nodes;
+      orderNodes += j.orderNodes;
       const std::string name = "FFO #" + std::to_string(kFfo[i].number) + ": ";
       if (j.score != kFfo[i].score) {
         Fail(state, name + std::to_string(j.score) + " instead of the published " +
@@ -93,6 +94,11 @@ void Solve(benchmark::State& state, int first, int last, bool allValues, Copy co
     }
   }
   state.counters["nodes"] = benchmark::Counter(double(nodes) / state.iterations());
+  // Positions that ordering the moves looked at besides (shallow searches),
+  // and both together.
+  state.counters["order_nodes"] = benchmark::Counter(double(orderNodes) / state.iterations());
+  state.counters["all_nodes"] =
+      benchmark::Counter(double(nodes + orderNodes) / state.iterations());
   state.counters["nodes_per_second"] =
       benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
 }
