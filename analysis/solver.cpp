@@ -206,7 +206,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     return j;
   }
   portable::MoveItem list[kMaxMoves];
-  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list, orderNodes_);
+  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, list, orderNodes_);
   auto child = [&](int i) { return Play(b, list[i].square, list[i].flips); };
   int alpha = -65;
   if (allValues) {

@@ -97,8 +97,7 @@ void Solve(benchmark::State& state, int first, int last, bool allValues, Copy co
   // Positions that ordering the moves looked at besides (shallow searches),
   // and both together.
   state.counters["order_nodes"] = benchmark::Counter(double(orderNodes) / state.iterations());
-  state.counters["all_nodes"] =
-      benchmark::Counter(double(nodes + orderNodes) / state.iterations());
+  state.counters["all_nodes"] = benchmark::Counter(double(nodes + orderNodes) / state.iterations());
   state.counters["nodes_per_second"] =
       benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
 }
