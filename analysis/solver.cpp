@@ -23,8 +23,11 @@ constexpr int kEvaluatedEmpties = EndgameSolver::kEvaluatorEmpties;
 constexpr int kEvaluatedWeight = 16;
 constexpr int EvaluatedDepth(int empties) { return empties < 20 ? 0 : 1; }
 // The depth of the evaluator's search that gives the solver its first guess
-// at the result.
+// at the result, and at each move's result when every move's is asked for:
+// there each move starts from its own guess, since a move far worse than the
+// best would climb down to its value by many tests from the best's.
 constexpr int kGuessDepth = 2;
+constexpr int kMoveGuessDepth = 4;
 
 // Stable discs are counted only where a result this high is needed: below
 // it they rarely decide anything and cost time.
@@ -181,16 +184,16 @@ int EndgameSolver::Mtd(const BitBoard& b, int guess) {
   return g;
 }
 
-int EndgameSolver::Guess(const BitBoard& b) {
+int EndgameSolver::Guess(const BitBoard& b, int depth) {
   if (!evaluator_) return 0;
-  const int v = portable::Evaluated(*evaluator_, b.mover, b.opponent, kGuessDepth, -(1 << 20),
-                                    1 << 20, orderNodes_);
+  const int v = portable::Evaluated(*evaluator_, b.mover, b.opponent, depth, -(1 << 20), 1 << 20,
+                                    orderNodes_);
   // To the nearest even number of discs (results are even).
   const int even = (v >= 0 ? v + kEstimateUnit : v - kEstimateUnit) / (2 * kEstimateUnit) * 2;
   return std::clamp(even, -64, 64);
 }
 
-int EndgameSolver::Score(const BitBoard& b) { return Mtd(b, Guess(b)); }
+int EndgameSolver::Score(const BitBoard& b) { return Mtd(b, Guess(b, kGuessDepth)); }
 
 Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
                                void (*afterEachMove)(void*, int, int), void* context) {
@@ -211,7 +214,8 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
   int alpha = -65;
   if (allValues) {
     for (int i = 0; i < n; ++i) {
-      j.value[list[i].square] = -Mtd(child(i), alpha > -65 ? -alpha : Guess(child(i)));
+      const int guess = evaluator_ ? Guess(child(i), kMoveGuessDepth) : alpha > -65 ? -alpha : 0;
+      j.value[list[i].square] = -Mtd(child(i), guess);
       alpha = std::max(alpha, j.value[list[i].square]);
       if (afterEachMove) afterEachMove(context, i + 1, n);
     }
@@ -220,7 +224,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
       if (j.value[list[i].square] == alpha) j.best |= 1ULL << list[i].square;
   } else {
     // The value by null-window tests alone...
-    const int g = Mtd(b, Guess(b));
+    const int g = Mtd(b, Guess(b, kGuessDepth));
     alpha = g;
     j.score = alpha;
     if (afterEachMove) afterEachMove(context, n, 2 * n);

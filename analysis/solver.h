@@ -92,8 +92,8 @@ class EndgameSolver {
   // The exact result by null-window tests, starting at guess.
   int Mtd(const BitBoard& b, int guess);
   // Where the null-window tests of b start: given an evaluator, its value of
-  // b by a shallow search (rounded to an even result), else a draw.
-  int Guess(const BitBoard& b);
+  // b by a search depth moves deep (rounded to an even result), else a draw.
+  int Guess(const BitBoard& b, int depth);
 
   const Evaluator* evaluator_;
   std::vector<Entry, LargePageAllocator<Entry>> table_;
