@@ -209,7 +209,8 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     return j;
   }
   portable::MoveItem list[kMaxMoves];
-  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, list, orderNodes_);
+  const int n = portable::ListMoves(b.mover, b.opponent, j.moves, list);
+  portable::OrderMoves(b.mover, b.opponent, list, n, orderNodes_);
   auto child = [&](int i) { return Play(b, list[i].square, list[i].flips); };
   int alpha = -65;
   if (allValues) {
