@@ -136,9 +136,10 @@ void BM_FfoEveryMove(benchmark::State& state) {
 BENCHMARK(BM_FfoEveryMove)->Arg(40)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Positions unlike the five published ones, so that an order that suits
-// only those shows: count positions with 18 empty squares reached by random
-// play from the opening (fixed seed; games that end sooner are skipped).
-std::vector<BitBoard> RandomEndgames(int count) {
+// only those shows: count positions with `empties` empty squares reached by
+// random play from the opening (fixed seed; games that end sooner are
+// skipped).
+std::vector<BitBoard> RandomEndgames(int count, int empties) {
   std::mt19937 rng(2612);
   std::vector<BitBoard> positions;
   int board[64];
@@ -146,7 +147,7 @@ std::vector<BitBoard> RandomEndgames(int count) {
   const BitBoard opening = BitBoardOf(board, Black);
   while (static_cast<int>(positions.size()) < count) {
     BitBoard b = opening;
-    while (EmptyCount(b) > 18) {
+    while (EmptyCount(b) > empties) {
       std::uint64_t moves = LegalMoves(b.mover, b.opponent);
       if (!moves) {
         if (!LegalMoves(b.opponent, b.mover)) break;
@@ -158,16 +159,19 @@ std::vector<BitBoard> RandomEndgames(int count) {
       const int square = __builtin_ctzll(moves);
       b = Play(b, square, Flips(square, b.mover, b.opponent));
     }
-    if (EmptyCount(b) == 18 && LegalMoves(b.mover, b.opponent)) positions.push_back(b);
+    if (EmptyCount(b) == empties && LegalMoves(b.mover, b.opponent)) positions.push_back(b);
   }
   return positions;
 }
 
-// Forty of them with the evaluation's order: best move only (0) or every
-// move (1). Positions searched are the figure; the results are checked by
-// tst_analysis's comparisons, not here.
+// Forty of them with 18 empty squares, or ten with 20, with the evaluation's
+// order: best move only (first argument 0) or every move (1). Positions
+// searched are the figure; the results are checked by tst_analysis's
+// comparisons, not here.
 void BM_RandomEndgamesEvaluated(benchmark::State& state) {
-  static const std::vector<BitBoard> positions = RandomEndgames(40);
+  static const std::vector<BitBoard> eighteen = RandomEndgames(40, 18),
+                                     twenty = RandomEndgames(10, 20);
+  const std::vector<BitBoard>& positions = state.range(1) == 20 ? twenty : eighteen;
   EndgameSolver& solver = Solver(Copy::Evaluated);
   std::uint64_t nodes = 0, orderNodes = 0;
   for (auto _ : state)
@@ -181,7 +185,13 @@ void BM_RandomEndgamesEvaluated(benchmark::State& state) {
   state.counters["order_nodes"] = benchmark::Counter(double(orderNodes) / state.iterations());
   state.counters["all_nodes"] = benchmark::Counter(double(nodes + orderNodes) / state.iterations());
 }
-BENCHMARK(BM_RandomEndgamesEvaluated)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RandomEndgamesEvaluated)
+    ->Args({0, 18})
+    ->Args({1, 18})
+    ->Args({0, 20})
+    ->Args({1, 20})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // Perft 10 from the opening on bitboards and by the rules; they must agree.
 void BM_Perft10BothWays(benchmark::State& state) {
