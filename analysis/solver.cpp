@@ -23,8 +23,11 @@ constexpr int kEvaluatedEmpties = EndgameSolver::kEvaluatorEmpties;
 constexpr int kEvaluatedWeight = 16;
 constexpr int EvaluatedDepth(int empties) { return empties < 20 ? 0 : 1; }
 // The depth of the evaluator's search that gives the solver its first guess
-// at the result.
+// at the result, and at each move's result when every move's is asked for:
+// there each move starts from its own guess, since a move far worse than the
+// best would climb down to its value by many tests from the best's.
 constexpr int kGuessDepth = 2;
+constexpr int kMoveGuessDepth = 4;
 
 // Stable discs are counted only where a result this high is needed: below
 // it they rarely decide anything and cost time.
@@ -153,12 +156,14 @@ int EndgameSolver::Root(const BitBoard& b, int alpha, int beta) {
     popcount::Search search{table_.data(), mask_, evaluator_};
     score = search.Root(b, alpha, beta);
     nodes_ += search.nodes;
+    orderNodes_ += search.orderNodes;
     return score;
   }
 #endif
   portable::Search search{table_.data(), mask_, evaluator_};
   score = search.Root(b, alpha, beta);
   nodes_ += search.nodes;
+  orderNodes_ += search.orderNodes;
   return score;
 }
 
@@ -179,36 +184,39 @@ int EndgameSolver::Mtd(const BitBoard& b, int guess) {
   return g;
 }
 
-int EndgameSolver::Guess(const BitBoard& b) const {
+int EndgameSolver::Guess(const BitBoard& b, int depth) {
   if (!evaluator_) return 0;
-  const int v =
-      portable::Evaluated(*evaluator_, b.mover, b.opponent, kGuessDepth, -(1 << 20), 1 << 20);
+  const int v = portable::Evaluated(*evaluator_, b.mover, b.opponent, depth, -(1 << 20), 1 << 20,
+                                    orderNodes_);
   // To the nearest even number of discs (results are even).
   const int even = (v >= 0 ? v + kEstimateUnit : v - kEstimateUnit) / (2 * kEstimateUnit) * 2;
   return std::clamp(even, -64, 64);
 }
 
-int EndgameSolver::Score(const BitBoard& b) { return Mtd(b, Guess(b)); }
+int EndgameSolver::Score(const BitBoard& b) { return Mtd(b, Guess(b, kGuessDepth)); }
 
 Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
                                void (*afterEachMove)(void*, int, int), void* context) {
   Judgement j;
-  const std::uint64_t startNodes = nodes_;
+  const std::uint64_t startNodes = nodes_, startOrderNodes = orderNodes_;
   j.moves = LegalMoves(b.mover, b.opponent);
   j.allValues = allValues;
   if (!j.moves) {
     j.gameOver = LegalMoves(b.opponent, b.mover) == 0;
     j.score = j.gameOver ? FinalScore(b.mover, b.opponent) : -Root(Passed(b), -64, 64);
     j.nodes = nodes_ - startNodes;
+    j.orderNodes = orderNodes_ - startOrderNodes;
     return j;
   }
   portable::MoveItem list[kMaxMoves];
-  const int n = portable::OrderedMoves(b.mover, b.opponent, j.moves, 64, list);
+  const int n = portable::ListMoves(b.mover, b.opponent, j.moves, list);
+  portable::OrderMoves(b.mover, b.opponent, list, n, orderNodes_);
   auto child = [&](int i) { return Play(b, list[i].square, list[i].flips); };
   int alpha = -65;
   if (allValues) {
     for (int i = 0; i < n; ++i) {
-      j.value[list[i].square] = -Mtd(child(i), alpha > -65 ? -alpha : Guess(child(i)));
+      const int guess = evaluator_ ? Guess(child(i), kMoveGuessDepth) : alpha > -65 ? -alpha : 0;
+      j.value[list[i].square] = -Mtd(child(i), guess);
       alpha = std::max(alpha, j.value[list[i].square]);
       if (afterEachMove) afterEachMove(context, i + 1, n);
     }
@@ -217,7 +225,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
       if (j.value[list[i].square] == alpha) j.best |= 1ULL << list[i].square;
   } else {
     // The value by null-window tests alone...
-    const int g = Mtd(b, Guess(b));
+    const int g = Mtd(b, Guess(b, kGuessDepth));
     alpha = g;
     j.score = alpha;
     if (afterEachMove) afterEachMove(context, n, 2 * n);
@@ -231,5 +239,6 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     }
   }
   j.nodes = nodes_ - startNodes;
+  j.orderNodes = orderNodes_ - startOrderNodes;
   return j;
 }

@@ -26,6 +26,10 @@ struct Judgement {
   int value[64] = {};       // exact result of each legal square (allValues), else of the best
   bool allValues = false;   // value[] holds every legal square's exact result
   std::uint64_t nodes = 0;  // positions searched
+  // Positions that ordering the moves looked at besides (by a rough estimate
+  // or the evaluator one or more moves ahead of a move's position, and the
+  // evaluator's search for the first guess), not counted in nodes.
+  std::uint64_t orderNodes = 0;
 };
 
 class EndgameSolver {
@@ -59,9 +63,11 @@ class EndgameSolver {
   // The exact result alone (value of the best move), by null-window searches.
   int Score(const BitBoard& b);
 
-  // Positions searched since construction or the last ResetNodes.
+  // Positions searched since construction or the last ResetNodes, and those
+  // that ordering the moves looked at besides (see Judgement).
   std::uint64_t Nodes() const { return nodes_; }
-  void ResetNodes() { nodes_ = 0; }
+  std::uint64_t OrderNodes() const { return orderNodes_; }
+  void ResetNodes() { nodes_ = orderNodes_ = 0; }
   // Forgets the transposition table (results stay exact either way; this
   // makes node counts repeatable).
   void ClearTable();
@@ -86,12 +92,13 @@ class EndgameSolver {
   // The exact result by null-window tests, starting at guess.
   int Mtd(const BitBoard& b, int guess);
   // Where the null-window tests of b start: given an evaluator, its value of
-  // b by a shallow search (rounded to an even result), else a draw.
-  int Guess(const BitBoard& b) const;
+  // b by a search depth moves deep (rounded to an even result), else a draw.
+  int Guess(const BitBoard& b, int depth);
 
   const Evaluator* evaluator_;
   std::vector<Entry, LargePageAllocator<Entry>> table_;
   std::uint64_t mask_;
   std::uint64_t nodes_ = 0;
+  std::uint64_t orderNodes_ = 0;
   bool popCount_ = false;
 };

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/solver.h"
 #include "bench/trained.h"
@@ -74,12 +76,13 @@ EndgameSolver& Solver(Copy copy) {
 // exact result and the best moves, or (allValues) every move's exact result.
 void Solve(benchmark::State& state, int first, int last, bool allValues, Copy copy = Copy::Best) {
   EndgameSolver& solver = Solver(copy);
-  std::uint64_t nodes = 0;
+  std::uint64_t nodes = 0, orderNodes = 0;
   for (auto _ : state) {
     for (int i = first; i <= last; ++i) {
       solver.ClearTable();
       const Judgement j = solver.Judge(PositionOf(kFfo[i]), allValues);
       nodes += j.nodes;
+      orderNodes += j.orderNodes;
       const std::string name = "FFO #" + std::to_string(kFfo[i].number) + ": ";
       if (j.score != kFfo[i].score) {
         Fail(state, name + std::to_string(j.score) + " instead of the published " +
@@ -93,6 +96,10 @@ void Solve(benchmark::State& state, int first, int last, bool allValues, Copy co
     }
   }
   state.counters["nodes"] = benchmark::Counter(double(nodes) / state.iterations());
+  // Positions that ordering the moves looked at besides (shallow searches),
+  // and both together.
+  state.counters["order_nodes"] = benchmark::Counter(double(orderNodes) / state.iterations());
+  state.counters["all_nodes"] = benchmark::Counter(double(nodes + orderNodes) / state.iterations());
   state.counters["nodes_per_second"] =
       benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
 }
@@ -127,6 +134,64 @@ void BM_FfoEveryMove(benchmark::State& state) {
   Solve(state, i, i, true);
 }
 BENCHMARK(BM_FfoEveryMove)->Arg(40)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Positions unlike the five published ones, so that an order that suits
+// only those shows: count positions with `empties` empty squares reached by
+// random play from the opening (fixed seed; games that end sooner are
+// skipped).
+std::vector<BitBoard> RandomEndgames(int count, int empties) {
+  std::mt19937 rng(2612);
+  std::vector<BitBoard> positions;
+  int board[64];
+  SetOpeningBoard(board);
+  const BitBoard opening = BitBoardOf(board, Black);
+  while (static_cast<int>(positions.size()) < count) {
+    BitBoard b = opening;
+    while (EmptyCount(b) > empties) {
+      std::uint64_t moves = LegalMoves(b.mover, b.opponent);
+      if (!moves) {
+        if (!LegalMoves(b.opponent, b.mover)) break;
+        b = Passed(b);
+        continue;
+      }
+      for (int k = static_cast<int>(rng() % static_cast<unsigned>(PopCount(moves))); k > 0; --k)
+        moves &= moves - 1;
+      const int square = __builtin_ctzll(moves);
+      b = Play(b, square, Flips(square, b.mover, b.opponent));
+    }
+    if (EmptyCount(b) == empties && LegalMoves(b.mover, b.opponent)) positions.push_back(b);
+  }
+  return positions;
+}
+
+// Forty of them with 18 empty squares, or ten with 20, with the evaluation's
+// order: best move only (first argument 0) or every move (1). Positions
+// searched are the figure; the results are checked by tst_analysis's
+// comparisons, not here.
+void BM_RandomEndgamesEvaluated(benchmark::State& state) {
+  static const std::vector<BitBoard> eighteen = RandomEndgames(40, 18),
+                                     twenty = RandomEndgames(10, 20);
+  const std::vector<BitBoard>& positions = state.range(1) == 20 ? twenty : eighteen;
+  EndgameSolver& solver = Solver(Copy::Evaluated);
+  std::uint64_t nodes = 0, orderNodes = 0;
+  for (auto _ : state)
+    for (const BitBoard& b : positions) {
+      solver.ClearTable();
+      const Judgement j = solver.Judge(b, state.range(0) != 0);
+      nodes += j.nodes;
+      orderNodes += j.orderNodes;
+    }
+  state.counters["nodes"] = benchmark::Counter(double(nodes) / state.iterations());
+  state.counters["order_nodes"] = benchmark::Counter(double(orderNodes) / state.iterations());
+  state.counters["all_nodes"] = benchmark::Counter(double(nodes + orderNodes) / state.iterations());
+}
+BENCHMARK(BM_RandomEndgamesEvaluated)
+    ->Args({0, 18})
+    ->Args({1, 18})
+    ->Args({0, 20})
+    ->Args({1, 20})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // Perft 10 from the opening on bitboards and by the rules; they must agree.
 void BM_Perft10BothWays(benchmark::State& state) {

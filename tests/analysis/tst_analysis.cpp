@@ -280,6 +280,10 @@ void TestAnalysis::bothCopiesAgree() {
     QCOMPARE(x.best, y.best);
     QVERIFY(std::equal(x.value, x.value + 64, y.value));
     QCOMPARE(x.nodes, y.nodes);
+    // With 13 or more empty squares the order looks one move ahead, and
+    // those positions are counted apart.
+    QVERIFY(x.orderNodes > 0);
+    QCOMPARE(x.orderNodes, y.orderNodes);
   }
 }
 
