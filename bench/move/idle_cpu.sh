@@ -9,17 +9,10 @@
 set -euo pipefail
 . "$(dirname "$0")/../private_session.sh"
 BUILD="${1:-build}"
-work="$(mktemp -d)"
-xvfb_pid=""
-pulse_pid=""
+begin_private_session
+# A game still running when the script exits is stopped before the session.
 game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap '[ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; end_private_session' EXIT
 
 start_private_xvfb "$work"
 

@@ -9,12 +9,6 @@ set -euo pipefail
 BUILD="${1:-build}"
 CLICKS="${2:-10}"
 cmake --build "$BUILD" --target click_latency >/dev/null
-work="$(mktemp -d)"
-pulse_pid=""
-cleanup() {
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_private_session
 start_private_pulse "$work" latency_null
 "$BUILD/bench/ui/click_latency" latency_null.monitor "$CLICKS"

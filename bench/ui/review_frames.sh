@@ -9,22 +9,14 @@ set -euo pipefail
 BUILD="${1:-build}"
 RUNS="${2:-5}"
 cmake --build "$BUILD" --target review_frames >/dev/null
-work="$(mktemp -d)"
-xvfb_pid=""
-wm_pid=""
-cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_private_session
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER=unix:/nonexistent/ranvel-bench
 
 start_private_xvfb "$work"
 openbox >/dev/null 2>&1 &
-wm_pid=$!
+session_pids+=($!)
 for _ in $(seq 50); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1

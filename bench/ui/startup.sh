@@ -25,15 +25,7 @@ if [ -n "$OTHER" ]; then
 fi
 programs+=(Bare Bare "$BUILD/bench/ui/bare_window")
 
-work="$(mktemp -d)"
-xvfb_pid=""
-pulse_pid=""
-cleanup() {
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_private_session
 
 start_private_xvfb "$work"
 # A runtime folder of its own, as a desktop session has one.
