@@ -8,6 +8,7 @@
 //   RANVEL_HELDOUT=<file> bench_evaluation
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -73,6 +74,31 @@ void BM_HeldOutError(benchmark::State& state) {
   state.counters["max_discs"] = largest;
 }
 BENCHMARK(BM_HeldOutError)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The value of a search state.range(0) moves deep with the evaluation
+// against each held-out position's exact result: how close a label made by
+// such a search can come (depth 0 is the estimate itself).
+void BM_HeldOutSearchError(benchmark::State& state) {
+  const PatternEvaluation& e = Trained();
+  const auto& set = HeldOutSet();
+  auto search = std::make_unique<MidgameSearch>();
+  double absolute = 0, signed_ = 0;
+  for (auto _ : state) {
+    absolute = signed_ = 0;
+    for (const auto& s : set) {
+      MidgameBudget budget;
+      budget.depth = int(state.range(0));
+      const int value = budget.depth == 0 ? e.Estimate(s.board.mover, s.board.opponent)
+                                          : search->Search(s.board, e, false, budget).score;
+      const double error = double(value - s.label) / kEstimateUnit;
+      absolute += std::abs(error);
+      signed_ += error;
+    }
+  }
+  state.counters["mae_discs"] = absolute / double(set.size());
+  state.counters["bias_discs"] = signed_ / double(set.size());
+}
+BENCHMARK(BM_HeldOutSearchError)->DenseRange(0, 10, 2)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Each held-out position searched 10 moves deep for its best move; the
 // move's exact result (the solver on the position after it) against the
