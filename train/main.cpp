@@ -7,7 +7,8 @@
 //     from a seed training never uses) as text for bench_evaluation
 //   --keep FILE   also writes every position of the run with its exact label
 //   ranvel-train --refit FILE --out FILE [--size S] [--rounds N] [--stages N] [--iterations N]
-//                [--lambda X] [--extra-depth N] [--threads N]
+//                [--lambda X] [--extra-depth N] [--label-depth N]
+//                [--label-empties N] [--threads N]
 //     fits again from positions kept by --keep (exact labels kept, the others
 //     searched again), with the size's or the given fit settings
 //   ranvel-train --keep FILE --games N [--size S] [--seed N] [--threads N]
@@ -24,7 +25,8 @@
 
 int main(int argc, char** argv) {
   std::string out, heldOut, keep, refit, check, sizeName = "default";
-  int count = 100, games = 0, rounds = 2, stages = 15, iterations = -1, extraDepth = -1;
+  int count = 100, games = 0, rounds = 2, stages = 15, iterations = -1, extraDepth = -1,
+      labelDepth = -1, labelEmpties = -1;
   double lambda = -1;
   std::uint64_t seed = 1;
   int threads = 2;
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
       iterations = std::atoi(value.c_str());
     else if (arg == "--extra-depth")
       extraDepth = std::atoi(value.c_str());
+    else if (arg == "--label-depth")
+      labelDepth = std::atoi(value.c_str());
+    else if (arg == "--label-empties")
+      labelEmpties = std::atoi(value.c_str());
     else if (arg == "--lambda")
       lambda = std::atof(value.c_str());
     else {
@@ -93,6 +99,8 @@ int main(int argc, char** argv) {
   train::Size changed = *named;
   if (iterations >= 0) changed.iterations = iterations;
   if (extraDepth >= 0) changed.extraDepth = extraDepth;
+  if (labelDepth >= 0) changed.labelDepth = labelDepth;
+  if (labelEmpties >= 0) changed.labelEmpties = labelEmpties;
   if (lambda >= 0) changed.lambda = lambda;
   const train::Size* size = &changed;
   const auto start = std::chrono::steady_clock::now();
@@ -125,6 +133,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const PatternEvaluation evaluation(weights);
+    MidgameSearch search;
     double absolute = 0, signed_ = 0, searched = 0, searchedSigned = 0;
     double byEmpties[65] = {}, countBy[65] = {};
     for (const auto& s : set) {
@@ -135,10 +144,9 @@ int main(int argc, char** argv) {
       byEmpties[EmptyCount(s.board)] += std::abs(error);
       countBy[EmptyCount(s.board)] += 1;
       // The label the pipeline's search would give the position.
-      const int empties = EmptyCount(s.board);
-      const int low = (empties - 1) / 4 * 4 + 1;
       const double label =
-          double(train::SearchValue(s.board, empties - low + 1 + size->extraDepth, evaluation) -
+          double(train::SearchValue(s.board, train::LabelDepth(*size, EmptyCount(s.board)),
+                                    evaluation, search) -
                  s.label) /
           kEstimateUnit;
       searched += std::abs(label);

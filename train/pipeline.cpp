@@ -1,6 +1,7 @@
 #include "train/pipeline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -19,10 +20,11 @@ namespace {
 using namespace evaluation;
 
 constexpr Size kSizes[] = {
-    // name, games, self-play games, exact empties, extra depth, iterations, lambda
-    {"tiny", 150, 50, 10, 0, 20, 4.0},
-    {"default", 40000, 12000, 14, 0, 60, 4.0},
-    {"large", 200000, 60000, 16, 0, 80, 4.0},
+    // name, games, self-play games, exact empties, extra depth, label depth and its
+    // empty squares, iterations, lambda
+    {"tiny", 150, 50, 10, 0, 4, 24, 20, 4.0},
+    {"default", 40000, 12000, 14, 0, 6, 24, 60, 4.0},
+    {"large", 200000, 60000, 16, 0, 6, 24, 80, 4.0},
 };
 
 // Runs body(i) for i in [0, count) on `threads` threads, i striding by the
@@ -217,6 +219,7 @@ void TrainRound(std::vector<Labelled>& samples, const Size& size, const std::vec
   for (auto& s : samples)
     if (!s.exact) s.known = false;
   for (int stage = 0; stage < stages; ++stage) {
+    const auto start = std::chrono::steady_clock::now();
     const int low = stage * kStageWidth + 1, high = low + kStageWidth - 1;
     // Search labels over the stages already fitted.
     std::vector<int> open;
@@ -225,12 +228,12 @@ void TrainRound(std::vector<Labelled>& samples, const Size& size, const std::vec
         open.push_back(i);
     {
       const PatternEvaluation current(weights);
-      ParallelFor(int(open.size()), threads, [&](int, int k) {
+      std::vector<std::unique_ptr<MidgameSearch>> searches;
+      for (int t = 0; t < std::max(1, threads); ++t)
+        searches.push_back(std::make_unique<MidgameSearch>());
+      ParallelFor(int(open.size()), threads, [&](int t, int k) {
         Labelled& s = samples[open[k]];
-        // Just deep enough that every leaf lies in a fitted stage, and the
-        // size's extra plies.
-        const int depth = s.empties - low + 1 + size.extraDepth;
-        s.label = AlphaBeta(s.board, depth, -1000000, 1000000, current);
+        s.label = SearchValue(s.board, LabelDepth(size, s.empties), current, *searches[t]);
         s.known = true;
       });
     }
@@ -260,8 +263,10 @@ void TrainRound(std::vector<Labelled>& samples, const Size& size, const std::vec
         error += std::abs(fitted.Estimate(s.board.mover, s.board.opponent) - s.label);
         ++count;
       }
-    std::fprintf(stderr, "stage %2d (%2d-%2d empties): %zu rows, %d exact, fit error %.2f discs\n",
-                 stage, low, high, rows.size(), exact, count ? error / count / kEstimateUnit : 0.0);
+    std::fprintf(stderr,
+                 "stage %2d (%2d-%2d empties): %zu rows, %d exact, fit error %.2f discs, %.0f s\n",
+                 stage, low, high, rows.size(), exact, count ? error / count / kEstimateUnit : 0.0,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
 
@@ -316,8 +321,16 @@ std::vector<int> SolveExactly(const std::vector<BitBoard>& boards, int threads) 
   return scores;
 }
 
-int SearchValue(const BitBoard& b, int depth, const Evaluator& evaluation) {
-  return AlphaBeta(b, depth, -1000000, 1000000, evaluation);
+int LabelDepth(const Size& size, int empties) {
+  const int low = StageOf(empties) * kStageWidth + 1;
+  const int reach = empties - low + 1 + size.extraDepth;
+  return empties <= size.labelEmpties ? std::max(reach, size.labelDepth) : reach;
+}
+
+int SearchValue(const BitBoard& b, int depth, const Evaluator& evaluation, MidgameSearch& search) {
+  MidgameBudget budget;
+  budget.depth = depth;
+  return search.Search(b, evaluation, false, budget).score;
 }
 
 std::vector<std::int16_t> Train(const Size& size, std::uint64_t seed, int threads,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/bitboard.h"
+#include "analysis/midgame.h"
 #include "analysis/patterneval.h"
 
 namespace train {
@@ -21,6 +22,8 @@ struct Size {
   int selfPlayGames;  // games of the first round's evaluation against itself
   int exactEmpties;   // positions with at most this many empty squares get exact labels
   int extraDepth;     // plies of the labelling search beyond those reaching a fitted stage
+  int labelDepth;     // the labelling search's least depth in plies, for positions
+  int labelEmpties;   // with at most this many empty squares
   int iterations;     // conjugate-gradient iterations per stage
   double lambda;      // the ridge term per weight of the fit
 };
@@ -46,10 +49,18 @@ std::vector<BitBoard> PlayGames(std::uint64_t seed, int games, const Evaluator* 
 // board, on `threads` threads.
 std::vector<int> SolveExactly(const std::vector<BitBoard>& boards, int threads);
 
-// The value of a depth-ply alpha-beta search whose leaves are estimated by
+// The plies of the search that labels a position with `empties` empty
+// squares in the stage-by-stage fit: just enough that every leaf lies in a
+// stage already fitted, plus the size's extra plies, and at least the size's
+// labelDepth up to its labelEmpties (deeper labels are far better, but each
+// ply costs several times the one before, more so with many moves).
+int LabelDepth(const Size& size, int empties);
+
+// The value of a depth-ply search of b whose leaves are estimated by
 // evaluation (a pass is not a ply; finished games score exactly), in
-// 1/kEstimateUnit discs.
-int SearchValue(const BitBoard& b, int depth, const Evaluator& evaluation);
+// 1/kEstimateUnit discs. It depends on b, depth and evaluation alone: search's
+// table only makes it faster.
+int SearchValue(const BitBoard& b, int depth, const Evaluator& evaluation, MidgameSearch& search);
 
 // Trains every stage from the end: labels (exact or searched) and a fit,
 // logging to stderr as it goes. Returns the weights of every stage.
