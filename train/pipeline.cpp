@@ -228,6 +228,8 @@ void TrainRound(std::vector<Labelled>& samples, const Size& size, const std::vec
         open.push_back(i);
     {
       const PatternEvaluation current(weights);
+      // A search per thread, with a table new to these weights (bounds
+      // found with the last stage's weights would be wrong with these).
       std::vector<std::unique_ptr<MidgameSearch>> searches;
       for (int t = 0; t < std::max(1, threads); ++t)
         searches.push_back(std::make_unique<MidgameSearch>());

@@ -59,7 +59,8 @@ int LabelDepth(const Size& size, int empties);
 // The value of a depth-ply search of b whose leaves are estimated by
 // evaluation (a pass is not a ply; finished games score exactly), in
 // 1/kEstimateUnit discs. It depends on b, depth and evaluation alone: search's
-// table only makes it faster.
+// table only makes it faster, provided that every search it has run since
+// its table was new used the same evaluation.
 int SearchValue(const BitBoard& b, int depth, const Evaluator& evaluation, MidgameSearch& search);
 
 // Trains every stage from the end: labels (exact or searched) and a fit,
