@@ -2,9 +2,10 @@
 // RANVEL_EVALUATION): the time of one estimate, and its accuracy on the
 // held-out set, positions with 20 to 24 empty squares from games of a seed
 // that training never uses, labelled by the exact solver (its mean absolute
-// error in discs, and the mean and largest error), and what the move that a
-// search 10 moves deep with it chooses there loses against the best move
-// (exactly, by the solver).
+// error in discs, and the mean and largest error), how far the value of a
+// search 0 to 10 moves deep with it lies from the exact results there, and
+// what the move that a search 10 moves deep with it chooses there loses
+// against the best move (exactly, by the solver).
 //   RANVEL_HELDOUT=<file> bench_evaluation
 #include <benchmark/benchmark.h>
 
