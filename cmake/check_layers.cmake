@@ -1,13 +1,13 @@
 # Checks that every #include in the libraries' folders follows the arrows of
 # docs/architecture.md:
 #
-#   rules  <-  ai  <-  play  <-  game  <-  ui, cli, web
-#   rules  <-  analysis;  play, analysis  <-  review  <-  ui, cli;  analysis  <-  game
+#   rules  <-  ai  <-  play  <-  game  <-  present  <-  ui, cli, web
+#   rules  <-  analysis;  play, analysis  <-  review  <-  present;  analysis  <-  game
 #   widgets  <-  ui
 #   rules, ai, analysis, game  <-  train (the evaluation's training)
 #
 # A folder may include project headers only from the folders listed for it
-# below; rules/, ai/, analysis/, play/, review/, game/ and train/ include no Qt
+# below; rules/, ai/, analysis/, play/, review/, game/, present/ and train/ include no Qt
 # header at all; cli/ includes Qt Core headers only; widgets/ (what the windows share) includes
 # no project header beyond its own. The build enforces the same through each
 # library's include root; this check also catches a path that climbs out of
@@ -27,17 +27,19 @@ set(allowed_analysis rules analysis)
 set(allowed_play rules ai play)
 set(allowed_review rules ai analysis play review)
 set(allowed_game rules ai analysis play game)
+set(allowed_present rules ai analysis play review game present)
 set(allowed_widgets widgets)
-set(allowed_ui rules ai play review game widgets ui resources)
-set(allowed_cli rules ai analysis play review game cli)
+set(allowed_ui rules ai play review game present widgets ui resources)
+set(allowed_cli rules ai analysis play review game present cli)
 set(allowed_train rules ai analysis game train)
-set(allowed_web rules ai play game web)
+set(allowed_web rules ai play game present web)
 set(qt_rules none)
 set(qt_ai none)
 set(qt_analysis none)
 set(qt_play none)
 set(qt_review none)
 set(qt_game none)
+set(qt_present none)
 set(qt_cli core)
 set(qt_train none)
 set(qt_widgets any)
@@ -45,7 +47,7 @@ set(qt_ui any)
 set(qt_web none)
 
 set(offences "")
-foreach(folder rules ai analysis play review game widgets ui cli train web)
+foreach(folder rules ai analysis play review game present widgets ui cli train web)
   if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder})
     continue()
   endif()
@@ -60,7 +62,7 @@ foreach(folder rules ai analysis play review game widgets ui cli train web)
       set(path ${CMAKE_MATCH_1})
       if(path MATCHES "\\.\\./")
         list(APPEND offences "${file}: climbs out of its folder: ${path}")
-      elseif(path MATCHES "^(rules|ai|analysis|play|review|game|widgets|ui|cli|web|resources)/")
+      elseif(path MATCHES "^(rules|ai|analysis|play|review|game|present|widgets|ui|cli|web|resources)/")
         if(NOT CMAKE_MATCH_1 IN_LIST allowed_${folder})
           list(APPEND offences "${file}: ${folder}/ may not include ${path}")
         endif()

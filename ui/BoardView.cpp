@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "present/numbertext.h"
 #include "rules/board.h"
 #include "widgets/FitNumber.h"
 
@@ -88,7 +89,8 @@ void BoardView::DrawHintNumber(int square, long long value) {
     // Longer values would cover the neighbouring squares: smaller type,
     // counted in 万 or 億 if need be, centred in the square and kept inside it.
     const QRect room(Column(square) * cell + 1, Row(square) * cell + 1, cell - 2, cell - 2);
-    const FittedNumber fitted = FitNumber(value, canvasFont_, room.width(), 7);
+    const FittedNumber fitted =
+        FitNumber(present::NumberTexts(value), canvasFont_, room.width(), 7);
     p.setFont(fitted.font);
     p.setClipRect(room);
     p.drawText(room, Qt::AlignCenter | Qt::TextSingleLine, fitted.text);

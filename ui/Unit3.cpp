@@ -22,6 +22,7 @@
 
 #include "game/game.h"
 #include "game/weightsfile.h"
+#include "present/numbertext.h"
 #include "resources/forms/diskette.xpm"
 #include "resources/forms/open_folder.xpm"
 #include "widgets/CellLabel.h"
@@ -76,7 +77,8 @@ class WeightCellDelegate : public QStyledItemDelegate {
       // A number too long even in the smallest type is counted in 万 or 億
       // (its full value is the cell's tooltip), rather than clipped to its
       // last digits, which would read as another number.
-      const FittedNumber fitted = FitNumber(number, form_->StringGrid1->font(), room.width(), 7);
+      const FittedNumber fitted =
+          FitNumber(present::NumberTexts(number), form_->StringGrid1->font(), room.width(), 7);
       text = fitted.text;
       font = fitted.font;
     }

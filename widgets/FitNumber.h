@@ -3,15 +3,18 @@
 
 #include <QFont>
 #include <QString>
+#include <string>
+#include <vector>
 
 struct FittedNumber {
   QString text;
   QFont font;
 };
 
-// The text and font that show value within width pixels, starting from
-// font: the number in full at the largest pixel size from font's own down to
-// minPixels that fits; failing that, counted in 万, 億 or 兆 (the units
-// large numbers are read in), rounded toward zero, the finest unit that fits
-// at any of those sizes; failing all, the coarsest unit at minPixels.
-FittedNumber FitNumber(long long value, const QFont& font, int width, int minPixels);
+// The text and font that show a number within width pixels, starting from
+// font. texts are the number's texts, finest first (UTF-8; in full, then
+// counted in larger units): the first that fits at the largest pixel size
+// from font's own down to minPixels; failing all, the last at minPixels.
+// texts must not be empty.
+FittedNumber FitNumber(const std::vector<std::string>& texts, const QFont& font, int width,
+                       int minPixels);

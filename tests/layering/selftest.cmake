@@ -21,10 +21,12 @@ foreach(expected
     "play/planted.cpp: play/ may not include game/ports.h"
     "play/planted.cpp: play/ is plain C++ and may not include <QtCore/QString>"
     "review/planted.h: review/ may not include cli/review.h"
-    "10 include(s) against the layering")
+    "present/planted.h: present/ is plain C++ and may not include <QString>"
+    "present/planted.h: present/ may not include ui/BoardView.h"
+    "12 include(s) against the layering")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing from the check's report: ${expected}\n${out}")
   endif()
 endforeach()
-message(STATUS "the check names all ten planted offences")
+message(STATUS "the check names all twelve planted offences")

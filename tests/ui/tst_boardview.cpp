@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "mainwindowtest.h"
+#include "present/numbertext.h"
 #include "ui/Controls.h"
 #include "ui/Unit1.h"
 #include "widgets/FitNumber.h"
@@ -271,7 +272,7 @@ class TestBoardView : public QObject, MainWindowTest {
     QFETCH(long long, value);
     QFETCH(int, width);
     QFETCH(QString, text);
-    const FittedNumber fitted = FitNumber(value, JapaneseFont(12), width, 7);
+    const FittedNumber fitted = FitNumber(present::NumberTexts(value), JapaneseFont(12), width, 7);
     QCOMPARE(fitted.text, text);
     QVERIFY(fitted.font.pixelSize() >= 7);
   }

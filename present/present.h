@@ -1,0 +1,9 @@
+// The presentation library: what a screen shows and teaches, as plain data
+// that every front end draws from.
+//
+//   numbertext.h   the texts a number may be shown as in a small space
+//
+// A piece of what a screen shows or teaches that two front ends need lives
+// here, never in either front end. A front end maps it to pixels, sound and
+// controls only.
+#pragma once
