@@ -1,5 +1,6 @@
 #include "train/options.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -157,8 +158,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     char* end = nullptr;
     const double lambda = std::strtod(value.c_str(), &end);
     // strtod would pass over leading spaces and read "inf" and "nan".
-    if (value.empty() || value[0] == ' ' || *end != '\0' || !std::isfinite(lambda) || lambda < 0 ||
-        lambda > kMaxLambda) {
+    if (value.empty() || std::isspace(static_cast<unsigned char>(value[0])) || *end != '\0' ||
+        !std::isfinite(lambda) || lambda < 0 || lambda > kMaxLambda) {
       error = text("--lambda") + ": expected a number from 0 to " + std::to_string(int(kMaxLambda));
       return false;
     }
