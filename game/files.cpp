@@ -332,6 +332,24 @@ FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
   return failure;
 }
 
+FileFailure CheckWritable(const std::string& path, SpecialTarget special) {
+  const std::string target = FollowLinks(path);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return Problem(FileProblem::NotRegular, EISDIR);
+    if (!S_ISREG(info.st_mode) && special == SpecialTarget::Refuse)
+      return Problem(FileProblem::NotRegular);
+    // A writable file in a folder that can't take a replacement is written
+    // over in place.
+    if (::access(target.c_str(), W_OK) != 0) return FailureOf(errno);
+    return {};
+  }
+  if (errno != ENOENT) return FailureOf(errno);
+  // A new file: its folder must exist and take it.
+  if (::access(FolderOf(target).c_str(), W_OK | X_OK) != 0) return FailureOf(errno);
+  return {};
+}
+
 namespace {
 
 class Disk final : public FileStore {

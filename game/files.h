@@ -83,6 +83,15 @@ enum class SpecialTarget {
 FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
                             SpecialTarget special = SpecialTarget::Refuse);
 
+// Whether WriteFileSafely(path, ..., special) can write path, looked at
+// without writing anything: the file (the one a symbolic link names) exists
+// and may be written, or its folder exists and may take a new file. A folder
+// is NotRegular (EISDIR), another special file as special says. For a
+// command that must not find out only after long work that its output can't
+// be written; the write itself may still fail (a full disk), and then keeps
+// the old file.
+FileFailure CheckWritable(const std::string& path, SpecialTarget special = SpecialTarget::Refuse);
+
 // Where the game reads and saves its log files. The programs use the disk
 // (DiskFiles); another store (one in memory) keeps the same contract.
 class FileStore {

@@ -1,11 +1,14 @@
 #include "train/pipeline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "ai/choose.h"
@@ -28,15 +31,36 @@ constexpr Size kSizes[] = {
 };
 
 // Runs body(i) for i in [0, count) on `threads` threads, i striding by the
-// thread count: the result of each i must depend on i alone.
+// thread count: the result of each i must depend on i alone. An exception
+// that body throws (std::bad_alloc) stops every thread at its next i and is
+// thrown again here, as is a failure to start a thread, once the threads
+// started have ended (a thread that escapes an exception, or is destroyed
+// while it runs, ends the program).
 void ParallelFor(int count, int threads, const std::function<void(int thread, int i)>& body) {
   threads = std::max(1, threads);
+  std::atomic<bool> failed{false};
+  std::exception_ptr failure;
+  std::mutex guard;
+  const auto work = [&](int t) {
+    try {
+      for (int i = t; i < count && !failed; i += threads) body(t, i);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(guard);
+      if (!failure) failure = std::current_exception();
+      failed = true;
+    }
+  };
   std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t)
-    workers.emplace_back([&, t] {
-      for (int i = t; i < count; i += threads) body(t, i);
-    });
+  try {
+    workers.reserve(std::size_t(threads));
+    for (int t = 0; t < threads; ++t) workers.emplace_back(work, t);
+  } catch (...) {
+    failed = true;
+    for (auto& w : workers) w.join();
+    throw;
+  }
   for (auto& w : workers) w.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 int NthSquare(std::uint64_t set, int n) {
@@ -213,9 +237,11 @@ struct Labelled {
   bool known;
 };
 
-// Labels and fits every stage from the end, starting from weights.
+// Labels and fits every stage from the end, starting from weights (of
+// kStageCount stages), or the first `stages` of them (at most kStageCount).
 void TrainRound(std::vector<Labelled>& samples, const Size& size, const std::vector<int>& canon,
                 std::vector<std::int16_t>& weights, int threads, int stages = kStageCount) {
+  stages = std::clamp(stages, 0, kStageCount);
   for (auto& s : samples)
     if (!s.exact) s.known = false;
   for (int stage = 0; stage < stages; ++stage) {
@@ -382,6 +408,11 @@ std::vector<std::int16_t> Refit(const Size& size, const std::vector<Sample>& pos
   for (int round = 0; round < rounds; ++round)
     TrainRound(samples, size, canon, weights, threads, stages);
   return weights;
+}
+
+bool LearntSomething(const std::vector<std::int16_t>& weights) {
+  return weights.size() == std::size_t(kStageCount) * kWeightsPerStage &&
+         std::any_of(weights.begin(), weights.end(), [](std::int16_t w) { return w != 0; });
 }
 
 std::string PositionsBytes(const std::vector<Sample>& positions) {

@@ -76,9 +76,13 @@ std::vector<Sample> LabelledPositions(std::uint64_t seed, int games, int exactEm
 
 // Trains from positions kept by Train (exact labels kept, the others
 // searched again): the fit alone, for trying variants of it quickly; only
-// the first `stages` stages are fitted.
+// the first `stages` stages are fitted (at most kStageCount), `rounds` times.
 std::vector<std::int16_t> Refit(const Size& size, const std::vector<Sample>& positions, int rounds,
                                 int stages, int threads);
+
+// Whether weights can be an evaluation: kStageCount stages of them, not all
+// 0 (what a fit gives that had no positions in the stages it fitted).
+bool LearntSomething(const std::vector<std::int16_t>& weights);
 
 // Positions as bytes, 17 a position (the mover's and the opponent's discs,
 // little-endian, and the exact label in whole discs or -128 for none), and

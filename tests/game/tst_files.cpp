@@ -21,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "game/files.h"
@@ -103,6 +104,8 @@ class TestFiles : public QObject {
   void writeReadOnlyFolder();
   void writeReadOnlyFile();
   void writeRemovesStaleTemporaries();
+  void checkWritable_data();
+  void checkWritable();
   void messages_data();
   void messages();
 
@@ -112,12 +115,26 @@ class TestFiles : public QObject {
   // 0. Returns the child's exit status: the FileProblem, plus 16 when the
   // failure is marked direct and its text says so.
   int SaveAsUser(const std::string& path, const std::string& bytes, rlim_t sizeLimit = 0);
+  // Runs body in a child process as an ordinary user; its result (0..255),
+  // or -1 when there is no user to be or the child did not end normally.
+  int AsUser(const std::function<int()>& body);
 
   std::unique_ptr<QTemporaryDir> dir;
   std::string Path(const char* name) const { return dir->filePath(name).toStdString(); }
 };
 
 int TestFiles::SaveAsUser(const std::string& path, const std::string& bytes, rlim_t sizeLimit) {
+  return AsUser([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{sizeLimit, sizeLimit};
+    if (sizeLimit) ::setrlimit(RLIMIT_FSIZE, &r);
+    const FileFailure f = WriteFileSafely(path, bytes);
+    const bool saysDirect = f.direct && JapaneseText(f).find("直接") != std::string::npos;
+    return int(f.problem) + (saysDirect ? 16 : 0);
+  });
+}
+
+int TestFiles::AsUser(const std::function<int()>& body) {
   uid_t uid = ::getuid();
   if (uid == 0) {
     const passwd* nobody = ::getpwnam("nobody");
@@ -127,12 +144,7 @@ int TestFiles::SaveAsUser(const std::string& path, const std::string& bytes, rli
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(uid) != 0)) ::_exit(99);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r{sizeLimit, sizeLimit};
-    if (sizeLimit) ::setrlimit(RLIMIT_FSIZE, &r);
-    const FileFailure f = WriteFileSafely(path, bytes);
-    const bool saysDirect = f.direct && JapaneseText(f).find("直接") != std::string::npos;
-    ::_exit(int(f.problem) + (saysDirect ? 16 : 0));
+    ::_exit(body());
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -498,6 +510,76 @@ void TestFiles::writeRemovesStaleTemporaries() {
   QVERIFY(!QFile::exists(QString::fromStdString(Path(stale.c_str()))));
   for (const QString& name : kept) QVERIFY2(QFile::exists(dir->filePath(name)), qPrintable(name));
   QVERIFY(QFileInfo(dir->filePath(QString::fromStdString(folder))).isDir());
+}
+
+void TestFiles::checkWritable_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<bool>("writeInto");
+  QTest::addColumn<int>("problem");
+  QTest::addColumn<int>("error");
+  const int none = int(FileProblem::None), notRegular = int(FileProblem::NotRegular),
+            notFound = int(FileProblem::NotFound), noPermission = int(FileProblem::NoPermission);
+  QTest::newRow("new name") << "new" << false << none << 0;
+  QTest::newRow("regular file") << "file" << false << none << 0;
+  QTest::newRow("folder") << "dir" << false << notRegular << EISDIR;
+  QTest::newRow("folder, written into") << "dir" << true << notRegular << EISDIR;
+  QTest::newRow("named pipe") << "fifo" << false << notRegular << 0;
+  QTest::newRow("named pipe, written into") << "fifo" << true << none << 0;
+  QTest::newRow("link to a new name") << "dangling link" << false << none << 0;
+  QTest::newRow("missing folder") << "missing folder" << false << notFound << ENOENT;
+  QTest::newRow("a file for a folder") << "file for folder" << false << notFound << ENOTDIR;
+  QTest::newRow("read-only folder, new name") << "ro folder new" << false << noPermission << EACCES;
+  QTest::newRow("read-only folder, writable file") << "ro folder file" << false << none << 0;
+  QTest::newRow("read-only file") << "ro file" << false << noPermission << EACCES;
+}
+
+// The look before a write agrees with what WriteFileSafely then does, and
+// makes nothing: no file, no temporary file, no wait on a named pipe.
+void TestFiles::checkWritable() {
+  QFETCH(QString, kind);
+  QFETCH(bool, writeInto);
+  QFETCH(int, problem);
+  QFETCH(int, error);
+  std::string path = Path("out.bin");
+  if (kind == "file" || kind == "ro file") WriteRaw(path, "old");
+  if (kind == "dir") QVERIFY(QDir(dir->path()).mkdir("out.bin"));
+  if (kind == "fifo") QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+  if (kind == "dangling link") QCOMPARE(::symlink("new.bin", path.c_str()), 0);
+  if (kind == "missing folder") path = Path("none/out.bin");
+  if (kind == "file for folder") {
+    WriteRaw(Path("plain"), "");
+    path = Path("plain/out.bin");
+  }
+  if (kind.startsWith("ro folder")) {
+    QVERIFY(QDir(dir->path()).mkdir("ro"));
+    path = Path("ro/out.bin");
+    if (kind.endsWith("file")) {
+      WriteRaw(path, "old");
+      QCOMPARE(::chmod(path.c_str(), 0666), 0);
+    }
+    QCOMPARE(::chmod(Path("ro").c_str(), 0555), 0);
+  }
+  if (kind == "ro file") QCOMPARE(::chmod(path.c_str(), 0444), 0);
+  const SpecialTarget special = writeInto ? SpecialTarget::WriteInto : SpecialTarget::Refuse;
+  const QStringList before =
+      QDir(dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  if (kind.startsWith("ro ")) {
+    // Root may write anything: the permission cases run as an ordinary user.
+    if (::getuid() == 0 && !::getpwnam("nobody")) QSKIP("no user nobody to drop to");
+    QCOMPARE(::chmod(dir->path().toLocal8Bit().constData(), 0755), 0);
+    const int seen = AsUser([&] {
+      const FileFailure f = CheckWritable(path, special);
+      return int(f.problem) * 16 + (f.error == error ? 1 : 0);
+    });
+    QCOMPARE(seen, problem * 16 + 1);
+    ::chmod(Path("ro").c_str(), 0755);
+  } else {
+    const FileFailure f = CheckWritable(path, special);
+    QCOMPARE(int(f.problem), problem);
+    QCOMPARE(f.error, error);
+  }
+  QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+           before);
 }
 
 void TestFiles::messages_data() {

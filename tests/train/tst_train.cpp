@@ -36,6 +36,19 @@ class TestTrain : public QObject {
              qPrintable(QString("%1 against %2").arg(missed).arg(drawError)));
   }
 
+  // A refit asked for more stages than the layout has fits the layout's
+  // stages and no more (it wrote past the weights before).
+  void refitStagesBeyondTheLayout() {
+    const train::Size* tiny = train::SizeNamed("tiny");
+    std::vector<train::Sample> positions;
+    for (const BitBoard& b : train::PlayGames(5, 2, nullptr)) positions.push_back({b, 0, false});
+    const auto all = train::Refit(*tiny, positions, 1, evaluation::kStageCount, 2);
+    QVERIFY(train::LearntSomething(all));
+    QVERIFY(train::Refit(*tiny, positions, 1, 99, 2) == all);
+    QVERIFY(!train::LearntSomething(std::vector<std::int16_t>(all.size(), 0)));
+    QVERIFY(!train::LearntSomething({1, 2, 3}));
+  }
+
   // The held-out set's text reads back, and a damaged line is refused.
   void samplesText() {
     const std::vector<train::Sample> samples = {
