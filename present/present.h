@@ -2,6 +2,8 @@
 // that every front end draws from.
 //
 //   numbertext.h   the texts a number may be shown as in a small space
+//   tablescreen.h  the weight-table screen: its grid, symmetry, parsing and
+//                  the rules and words of ｾｯﾄ, 初期値, load and save
 //
 // A piece of what a screen shows or teaches that two front ends need lives
 // here, never in either front end. A front end maps it to pixels, sound and

@@ -18,10 +18,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QToolTip>
-#include <algorithm>
+#include <string>
 
-#include "game/game.h"
-#include "game/weightsfile.h"
 #include "present/numbertext.h"
 #include "resources/forms/diskette.xpm"
 #include "resources/forms/open_folder.xpm"
@@ -35,14 +33,6 @@
 namespace {
 
 constexpr int kCellSize = 24;  // a cell's inside, without its grid line
-
-// A decimal integer with an optional sign in the 32-bit signed range.
-bool ToInt32(const QString& text, int* value) {
-  bool ok = false;
-  const int v = text.toInt(&ok, 10);
-  if (ok) *value = v;
-  return ok;
-}
 
 }  // namespace
 
@@ -173,7 +163,7 @@ TForm3::TForm3(Game& game, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      game_(game) {
+      screen_(game, *this) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("初段の評価値表"));
   setFont(JapaneseFont(12));
@@ -276,143 +266,86 @@ TForm3::TForm3(Game& game, QWidget* parent)
   FillWeightGrid();  // FormCreate
 }
 
-QString TForm3::Cell(int c, int r) const { return StringGrid1->item(r, c)->text(); }
+QString TForm3::Cell(int c, int r) const { return QString::fromStdString(screen_.Cell(c, r)); }
 
 void TForm3::SetCell(int c, int r, const QString& text) {
+  screen_.SetCell(c, r, text.toStdString());
+  ShowCell(c, r);
+}
+
+void TForm3::ShowCell(int c, int r) {
   QTableWidgetItem* item = StringGrid1->item(r, c);
+  const QString text = Cell(c, r);
   if (item->text() != text) item->setText(text);
 }
 
-void TForm3::FillWeightGrid() {
+void TForm3::ShowCells() {
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) SetCell(c, r, QString::number(game_.State().Weights[r * 8 + c]));
+    for (int c = 0; c < 8; ++c) ShowCell(c, r);
+}
+
+void TForm3::FillWeightGrid() {
+  screen_.Fill();
+  ShowCells();
 }
 
 void TForm3::StringGrid1KeyPress(QChar& key, bool atStart) {
-  const char16_t k = key.unicode();
-  const bool digit = k >= u'0' && k <= u'9';
-  const bool sign = k == u'-' && atStart;
-  if (!digit && !sign && k != 8 && k != 127) key = QChar(0);
+  if (!present::KeepsTyped(key.unicode(), atStart)) key = QChar(0);
 }
 
 namespace {
 
-// Whether typed text would begin the number of target: on the idle grid a
-// typed character starts a new text; in the editor the cursor (or the start
-// of the selection, which the text replaces) stands at the front and no
-// minus sign is left after it.
-bool TypesAtStart(QObject* target, QObject* grid) {
-  if (target == grid) return true;
+// What is kept of typed when it goes into target. On the idle grid a typed
+// character starts a new text; in the editor it goes in at the cursor, or
+// in place of the selection.
+QString KeptOf(const QString& typed, QObject* target, QObject* grid) {
+  QString before, after;
   const auto* line = qobject_cast<QLineEdit*>(target);
-  if (!line) return false;
-  const bool selected = line->hasSelectedText();
-  const int from = selected ? line->selectionStart() : line->cursorPosition();
-  const int to = selected ? line->selectionEnd() : from;
-  return from == 0 && !line->text().mid(to).startsWith(u'-');
+  if (target != grid && line) {
+    const bool selected = line->hasSelectedText();
+    const int from = selected ? line->selectionStart() : line->cursorPosition();
+    const int to = selected ? line->selectionEnd() : from;
+    before = line->text().left(from);
+    after = line->text().mid(to);
+  }
+  return QString::fromStdString(
+      present::KeepTyped(typed.toStdString(), before.toStdString(), after.toStdString()));
 }
 
 }  // namespace
 
 void TForm3::StringGrid1SetEditText(int c, int r, const QString& value) {
-  if (c != r && c + r != 7) {
-    SetCell(r, c, value);
-    SetCell(7 - r, c, value);
-    SetCell(r, 7 - c, value);
-    SetCell(7 - r, 7 - c, value);
-  }
-  SetCell(7 - c, r, value);
-  SetCell(c, 7 - r, value);
-  SetCell(7 - c, 7 - r, value);
+  for (int i : screen_.Edit(c, r, value.toStdString())) ShowCell(i % 8, i / 8);
 }
 
-int TForm3::ReadGrid(int weights[64]) const {
-  for (int i = 0; i < 64; ++i)
-    if (!ToInt32(Cell(i % 8, i / 8), &weights[i])) return i;
-  return -1;
-}
-
-void TForm3::Button1Click() {
-  int weights[64];
-  std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
-  const int bad = ReadGrid(weights);
-  // On a bad cell the cells before it are stored; the rest keep their values.
-  game_.SetWeights(weights);
-  if (bad >= 0) {
-    ShowError(QStringLiteral("'%1' は整数ではありません.").arg(Cell(bad % 8, bad / 8)));
-    return;
-  }
-  game_.RefreshHintsForWeights();
-}
+void TForm3::Button1Click() { screen_.Set(); }
 
 void TForm3::Button2Click() { FillWeightGrid(); }
 
 void TForm3::Button3Click() {
-  game_.UseDefaultWeights();
-  FillWeightGrid();
-  game_.RefreshHintsForWeights();
+  screen_.UseDefaults();
+  ShowCells();
 }
 
-// The loaded values are live at once; the hints on the board keep their old
-// numbers until the next hint display.
 void TForm3::SpeedButton1Click() {
-  const QString path = AskOpenPath();
-  if (path.isEmpty()) return;
-  // A table is taken whole or not at all: a file that is not one leaves the
-  // weights and the grid, unstored edits included, as they are.
-  int weights[64];
-  std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
-  std::string reason;
-  if (!LoadWeightsFile(QFile::encodeName(path).toStdString(), weights, &reason)) {
-    // A file that can't be opened is passed over in silence; one that was
-    // refused (a device, far too large, a value that is not an integer)
-    // says why.
-    if (!reason.empty())
-      ShowError(
-          QStringLiteral("評価表を読み込めませんでした。\n%1").arg(QString::fromStdString(reason)));
-    return;
-  }
-  game_.SetWeights(weights);
-  FillWeightGrid();
+  screen_.Load();
+  ShowCells();
 }
 
-// Saves the table the grid shows. While the grid shows numbers that "ｾｯﾄ"
-// has not stored, the file would otherwise hold a table the pupil no longer
-// sees: the save first asks to set them, and sets them only together with
-// the save. A grid that can't be set is refused before anything is asked.
-void TForm3::SpeedButton2Click() {
-  int shown[64] = {};
-  const int bad = ReadGrid(shown);
-  if (bad >= 0) {
-    ShowError(QStringLiteral("%1%2 の '%3' は整数ではありません。\n評価表は保存していません。")
-                  .arg(QChar(u'A' + bad % 8))
-                  .arg(bad / 8 + 1)
-                  .arg(Cell(bad % 8, bad / 8)));
-    return;
-  }
-  const int* stored = game_.State().Weights;
-  const bool unset = !std::equal(shown, shown + 64, stored);
-  if (unset && !AskSetBeforeSave()) return;
-  const QString path = AskSavePath();
-  if (path.isEmpty()) return;
-  if (unset) {
-    game_.SetWeights(shown);  // as "ｾｯﾄ" does
-    game_.RefreshHintsForWeights();
-  }
-  std::string reason;
-  if (!SaveWeightsFile(QFile::encodeName(path).toStdString(), game_.State().Weights, &reason)) {
-    ShowError(
-        QStringLiteral("評価表を保存できませんでした。\n%1").arg(QString::fromStdString(reason)));
-  }
+void TForm3::SpeedButton2Click() { screen_.Save(); }
+
+// The screen tells only of errors.
+void TForm3::Tell(const PromptWords& words) {
+  QMessageBox::critical(this, QString::fromStdString(words.caption),
+                        QString::fromStdString(words.text));
 }
 
 // Yes, the default, keeps the edits; No (and Escape) leaves the grid, the
 // table and the files as they are.
-bool TForm3::AskSetBeforeSave() {
+bool TForm3::Ask(const PromptWords& words) {
   QMessageBox box(this);
-  box.setWindowTitle(QStringLiteral("評価表のセーブ"));
-  box.setText(
-      QStringLiteral("表の数字はまだｾｯﾄされていません。\n"
-                     "表示されている数字をｾｯﾄして保存しますか？"));
+  box.setWindowTitle(QString::fromStdString(words.caption));
+  box.setText(QString::fromStdString(words.text));
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
@@ -420,13 +353,13 @@ bool TForm3::AskSetBeforeSave() {
   return box.standardButton(box.clickedButton()) == QMessageBox::Yes;
 }
 
+std::string TForm3::ChooseTableToOpen() { return QFile::encodeName(AskOpenPath()).toStdString(); }
+
+std::string TForm3::ChooseTableToSave() { return QFile::encodeName(AskSavePath()).toStdString(); }
+
 QString TForm3::AskOpenPath() { return tableFiles_.Ask(this, false); }
 
 QString TForm3::AskSavePath() { return tableFiles_.Ask(this, true); }
-
-void TForm3::ShowError(const QString& text) {
-  QMessageBox::critical(this, QStringLiteral("Ranvel"), text);
-}
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
   if (watched == StringGrid1 && FilterTyping(watched, event)) return true;
@@ -442,12 +375,7 @@ bool TForm3::FilterTyping(QObject* target, QEvent* event) {
     // the editor it is discarded like every other control character.
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (tab && target == StringGrid1) return false;
-    QString kept;
-    const bool atStart = TypesAtStart(target, StringGrid1);
-    for (QChar ch : typed) {
-      StringGrid1KeyPress(ch, atStart && kept.isEmpty());
-      if (!ch.isNull()) kept += ch;
-    }
+    const QString kept = KeptOf(typed, target, StringGrid1);
     if (kept == typed) return false;
     if (!kept.isEmpty()) {
       QKeyEvent filtered(QEvent::KeyPress, key->key(), key->modifiers(), kept, key->isAutoRepeat(),
@@ -459,12 +387,7 @@ bool TForm3::FilterTyping(QObject* target, QEvent* event) {
   if (event->type() == QEvent::InputMethod) {
     auto* input = static_cast<QInputMethodEvent*>(event);
     const QString typed = input->commitString();
-    QString kept;
-    const bool atStart = TypesAtStart(target, StringGrid1);
-    for (QChar ch : typed) {
-      StringGrid1KeyPress(ch, atStart && kept.isEmpty());
-      if (!ch.isNull()) kept += ch;
-    }
+    const QString kept = KeptOf(typed, target, StringGrid1);
     if (kept != typed)
       input->setCommitString(kept, input->replacementStart(), input->replacementLength());
     return false;

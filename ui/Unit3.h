@@ -1,14 +1,14 @@
-// The weight table editor "初段の評価値表": an 8 x 8 grid that shows the live
-// level 2 weight table of the game and edits it in place. Every edit is copied
-// at once into all cells that the eight symmetries of the board map the
-// edited cell to. The editor keeps no copy of the weights: it reads the
-// game's table, and "ｾｯﾄ", "初期値", a file load and a save of numbers not
-// yet set hand the game a new one.
+// The weight table editor "初段の評価値表": the window of the weight-table
+// screen (present/tablescreen.h), which holds the grid's texts and every rule
+// and word of the editor. The window shows the screen's cells in a table
+// widget, passes the user's edits and clicks to it, and answers its
+// questions with message boxes and file dialogs.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
+#include "present/tablescreen.h"
 #include "widgets/FileDialogs.h"
 
 class CellLabel;
@@ -18,7 +18,7 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
-class TForm3 : public QWidget {
+class TForm3 : public QWidget, private present::TableDialogs {
   Q_OBJECT
 
  public:
@@ -35,18 +35,14 @@ class TForm3 : public QWidget {
   // Sets every cell to the decimal form of its weight. Does not mirror.
   void FillWeightGrid();
 
-  // The character filter of the grid and its in-place editor: key is kept
-  // only if it is a digit, backspace or DEL, or a minus sign where it would
-  // begin the cell's number (atStart), and becomes the null character
-  // otherwise (other signs, spaces, letters, Enter, Tab, Escape, control
-  // characters and everything beyond ASCII, full-width digits and half-width
-  // katakana included).
+  // The character filter of the grid and its in-place editor
+  // (present::KeepsTyped): key becomes the null character unless it is kept.
   static void StringGrid1KeyPress(QChar& key, bool atStart = false);
 
-  // The mirror rule, run whenever the user changes the text of cell (c, r)
-  // and again when editing of the cell ends: value goes into every image of
-  // the cell under the board's symmetries (8 cells, or 4 on a diagonal).
-  // The cell itself already holds value.
+  // The mirror rule (present::TableScreen::Edit), run whenever the user
+  // changes the text of cell (c, r) and again when editing of the cell ends:
+  // value goes into the cell and every image of it under the board's
+  // symmetries.
   void StringGrid1SetEditText(int c, int r, const QString& value);
 
   void Button1Click();       // "ｾｯﾄ": store the grid into the weights
@@ -78,15 +74,19 @@ class TForm3 : public QWidget {
   // Runs the character filter over what a key press or an input method
   // commit would type into target. Returns true when the event is used up.
   bool FilterTyping(QObject* target, QEvent* event);
-  void ShowError(const QString& text);
-  // Reads the 64 cell texts into weights in index order. Returns the index of
-  // the first text that is not a 32-bit decimal integer, the weights before
-  // it read and the rest untouched, or -1 when all 64 were read.
-  int ReadGrid(int weights[64]) const;
-  // Whether to set the numbers the grid shows and save them.
-  bool AskSetBeforeSave();
+  // The screen's text of cell (c, r), or of all cells, into the table
+  // widget.
+  void ShowCell(int c, int r);
+  void ShowCells();
 
-  Game& game_;
+  // The screen's questions: message boxes owned by this window, and its
+  // two file dialogs.
+  void Tell(const PromptWords& words) override;
+  bool Ask(const PromptWords& words) override;
+  std::string ChooseTableToOpen() override;
+  std::string ChooseTableToSave() override;
+
+  present::TableScreen screen_;
   // OpenDialog1 and SaveDialog1 of the weight tables, with their folder.
   FileKind tableFiles_{QStringLiteral("評価表(*.tbl)"), QStringLiteral("tbl")};
 };

@@ -206,16 +206,12 @@ const game = {
       updateFocusFrame();
     }
   },
-  weights() {
-    const at = mod._ranvel_weights() >> 2;
-    return Array.from(mod.HEAP32.subarray(at, at + 64));
-  },
-  setWeights(weights) {
-    mod.HEAP32.set(weights, mod._ranvel_table_buffer() >> 2);
-    return game.call('ranvel_set_weights');
+  // A call into the game that neither asks nor waits: it returns at once.
+  now(name, ret = null, types = [], args = []) {
+    return mod.ccall(name, ret, types, args);
   },
 };
-const editor = new WeightEditor(stage, layOut, game, boxes);
+const editor = new WeightEditor(stage, layOut, game);
 const act = (name, args = []) => game.whenIdle(() => game.call(name, null, args));
 
 // --- the board ---
@@ -454,7 +450,6 @@ const view = {
     return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   },
   ask(text, caption, kind) { return boxes.ask(text, caption, kind); },
-  showError(text) { return boxes.ask(text, 'Ranvel', 3); },
   // A file the user picks, put into the game's file system at path;
   // resolves false when the user cancels.
   pickFile(accept, path) {
@@ -506,7 +501,6 @@ SpeedButton2.addEventListener('click', () => act('ranvel_save_log'));
 BitBtn1.addEventListener('click', () => help.show());
 Button6.addEventListener('click', () => {
   if (!ready) return;
-  editor.fill();
   editor.show();
 });
 StartB.addEventListener('click', () => act('ranvel_demo'));

@@ -1,25 +1,16 @@
-// "初段の評価値表": the 8 x 8 grid that shows the game's level 2 weight
-// table and edits it in place. Every edit goes at once into all cells that
-// the board's eight symmetries map the edited cell to. The grid keeps no
-// copy of the weights: it reads the game's table, and "ｾｯﾄ", "初期値", a
-// loaded file and a save of numbers not yet set hand the game a new one.
-import { el, PageWindow, Kind, Answer } from './dialogs.js';
+// "初段の評価値表": the window of the weight-table screen, which lives in the
+// game's module (present/tablescreen.h, through web/main.cpp) with the
+// grid's texts and every rule and word of the editor: the symmetry, what a
+// cell may hold, "ｾｯﾄ", "初期値", loading and saving. This file draws the
+// screen's cells and passes the user's typing, edits and clicks to it.
+import { el, PageWindow } from './dialogs.js';
 import { pictures } from './pictures.js';
 
-// A decimal integer with an optional sign in the 32-bit signed range.
-function toInt32(text) {
-  const t = text.trim();
-  if (!/^[+-]?\d+$/.test(t)) return null;
-  const v = Number(t);
-  return v >= -2147483648 && v <= 2147483647 ? v : null;
-}
-
 export class WeightEditor extends PageWindow {
-  // game: the page's calls into the game (app.js); boxes: the message boxes.
-  constructor(stage, onLayout, game, boxes) {
+  // game: the page's calls into the game (app.js).
+  constructor(stage, onLayout, game) {
     super(stage, 'Form3', '初段の評価値表', [224, 242], onLayout);
     this.game = game;
-    this.boxes = boxes;
     const c = this.client;
     const letters = el('div', { cls: 'cells', geom: [16, 2, 201, 11] }, c);
     for (const ch of 'ABCDEFGH') el('span', { text: ch, style: { width: '25px' } }, letters);
@@ -38,7 +29,7 @@ export class WeightEditor extends PageWindow {
         input.autocomplete = 'off';
         input.setAttribute('aria-label', `${'ABCDEFGH'[col]}${r + 1}`);
         input.addEventListener('beforeinput', (e) => this.filter(e, input));
-        input.addEventListener('input', () => this.mirror(col, r, input.value));
+        input.addEventListener('input', () => this.edit(col, r, input.value));
         input.addEventListener('keydown', (e) => this.move(e, col, r));
         this.cells.push(input);
       }
@@ -46,11 +37,29 @@ export class WeightEditor extends PageWindow {
     const set = el('button', { id: 'Form3Button1', text: 'ｾｯﾄ', geom: [56, 224, 41, 17] }, c);
     const reset = el('button', { id: 'Form3Button2', text: 'ﾘｾｯﾄ', geom: [112, 224, 41, 17] }, c);
     const initial = el('button', { id: 'Form3Button3', text: '初期値', geom: [168, 224, 49, 17] }, c);
-    set.addEventListener('click', () => this.game.whenIdle(() => this.Button1Click()));
-    reset.addEventListener('click', () => this.fill());
-    initial.addEventListener('click', () => this.game.whenIdle(() => this.Button3Click()));
-    open.addEventListener('click', () => this.game.whenIdle(() => this.SpeedButton1Click()));
-    save.addEventListener('click', () => this.game.whenIdle(() => this.SpeedButton2Click()));
+    set.addEventListener('click', () => this.act('ranvel_table_set'));
+    reset.addEventListener('click', () => {
+      this.game.now('ranvel_table_fill');
+      this.draw();
+    });
+    initial.addEventListener('click', () => this.act('ranvel_table_use_defaults'));
+    open.addEventListener('click', () => this.act('ranvel_table_load'));
+    save.addEventListener('click', () => this.act('ranvel_table_save'));
+  }
+
+  // A verb of the screen that may ask or tell the user, run between moves.
+  act(name) {
+    this.game.whenIdle(async () => {
+      await this.game.call(name);
+      this.draw();
+    });
+  }
+
+  // The window keeps what its grid shows while closed, unset edits
+  // included.
+  show() {
+    this.draw();
+    super.show();
   }
 
   iconButton(id, geom, title, picture) {
@@ -63,30 +72,21 @@ export class WeightEditor extends PageWindow {
 
   focusFirst() { this.cells[0].focus({ preventScroll: true }); }
 
-  cell(c, r) { return this.cells[r * 8 + c].value; }
-
-  setCell(c, r, text) {
-    const input = this.cells[r * 8 + c];
-    if (input.value !== text) input.value = text;
+  // Every cell shows the screen's text.
+  draw() {
+    for (let i = 0; i < 64; ++i) {
+      const text = this.game.now('ranvel_table_cell', 'string', ['number'], [i]);
+      if (this.cells[i].value !== text) this.cells[i].value = text;
+    }
   }
 
-  // Every cell shows its weight; nothing is mirrored.
-  fill() {
-    const weights = this.game.weights();
-    for (let i = 0; i < 64; ++i) this.setCell(i % 8, Math.floor(i / 8), String(weights[i]));
-  }
-
-  // Only digits, and a minus sign where it would begin the cell's number,
-  // are typed into a cell.
+  // Typing keeps only what the screen lets into a cell.
   filter(event, input) {
     if (!event.inputType.startsWith('insert') || event.data === null) return;
     const from = input.selectionStart ?? 0;
     const to = input.selectionEnd ?? from;
-    const atStart = from === 0 && !input.value.slice(to).startsWith('-');
-    let kept = '';
-    for (const ch of event.data) {
-      if ((ch >= '0' && ch <= '9') || (ch === '-' && atStart && kept === '')) kept += ch;
-    }
+    const kept = this.game.now('ranvel_table_keep_typed', 'string', ['string', 'string', 'string'],
+      [event.data, input.value.slice(0, from), input.value.slice(to)]);
     if (kept === event.data) return;
     event.preventDefault();
     if (kept) {
@@ -95,18 +95,10 @@ export class WeightEditor extends PageWindow {
     }
   }
 
-  // The value goes into every image of cell (c, r) under the board's
-  // symmetries (8 cells, or 4 on a diagonal).
-  mirror(c, r, value) {
-    if (c !== r && c + r !== 7) {
-      this.setCell(r, c, value);
-      this.setCell(7 - r, c, value);
-      this.setCell(r, 7 - c, value);
-      this.setCell(7 - r, 7 - c, value);
-    }
-    this.setCell(7 - c, r, value);
-    this.setCell(c, 7 - r, value);
-    this.setCell(7 - c, 7 - r, value);
+  // The user changed cell (c, r): the screen copies it into its images.
+  edit(c, r, text) {
+    this.game.now('ranvel_table_edit', null, ['number', 'number', 'string'], [c, r, text]);
+    this.draw();
   }
 
   // The arrow keys move between cells (left and right at the ends of the
@@ -123,61 +115,5 @@ export class WeightEditor extends PageWindow {
     const next = this.cells[to[1] * 8 + to[0]];
     next.focus();
     next.select();
-  }
-
-  // The 64 cells read into weights in index order: the index of the first
-  // cell that is not a 32-bit integer (the weights before it read), or -1.
-  readGrid(weights) {
-    for (let i = 0; i < 64; ++i) {
-      const v = toInt32(this.cell(i % 8, Math.floor(i / 8)));
-      if (v === null) return i;
-      weights[i] = v;
-    }
-    return -1;
-  }
-
-  showError(text) { return this.boxes.ask(text, 'Ranvel', Kind.Error); }
-
-  // "ｾｯﾄ": the grid into the game's table, as far as it reads.
-  async Button1Click() {
-    const weights = this.game.weights();
-    const bad = this.readGrid(weights);
-    await this.game.setWeights(weights);
-    if (bad >= 0) {
-      await this.showError(`'${this.cell(bad % 8, Math.floor(bad / 8))}' は整数ではありません.`);
-      return;
-    }
-    await this.game.call('ranvel_refresh_hints');
-  }
-
-  // "初期値": the built-in table.
-  async Button3Click() {
-    await this.game.call('ranvel_use_default_weights');
-    this.fill();
-    await this.game.call('ranvel_refresh_hints');
-  }
-
-  async SpeedButton1Click() {
-    if (await this.game.call('ranvel_load_table', 'number')) this.fill();
-  }
-
-  async SpeedButton2Click() {
-    const shown = new Array(64).fill(0);
-    const bad = this.readGrid(shown);
-    if (bad >= 0) {
-      const c = bad % 8, r = Math.floor(bad / 8);
-      await this.showError(`${'ABCDEFGH'[c]}${r + 1} の '${this.cell(c, r)}' は整数ではありません。\n評価表は保存していません。`);
-      return;
-    }
-    const stored = this.game.weights();
-    if (shown.some((v, i) => v !== stored[i])) {
-      const answer = await this.boxes.ask(
-        '表の数字はまだｾｯﾄされていません。\n表示されている数字をｾｯﾄして保存しますか？',
-        '評価表のセーブ', Kind.Question);
-      if (answer !== Answer.Yes) return;
-      await this.game.setWeights(shown);
-      await this.game.call('ranvel_refresh_hints');
-    }
-    await this.game.call('ranvel_save_table');
   }
 }

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 
 #include "ai/choose.h"
@@ -21,7 +20,7 @@
 #include "ai/weights.h"
 #include "game/game.h"
 #include "game/ports.h"
-#include "game/weightsfile.h"
+#include "present/tablescreen.h"
 #include "rules/board.h"
 
 // --- the page's side (web/app.js, Module.view) ---
@@ -47,7 +46,6 @@ EM_JS(int, js_hurried, (), { return Module.view.hurried() ? 1 : 0; });
 EM_JS(void, js_download, (const char* path, const char* name), {
   Module.view.download(UTF8ToString(path), UTF8ToString(name));
 });
-EM_JS(void, js_show_error, (const char* text), { Module.view.showError(UTF8ToString(text)); });
 EM_ASYNC_JS(int, js_ask, (const char* text, const char* caption, int kind), {
   return await Module.view.ask(UTF8ToString(text), UTF8ToString(caption), kind);
 });
@@ -220,7 +218,25 @@ void DownloadIfWritten(const char* path, const char* name) {
 PageView view;
 StdRandom randomSource;
 Game game(view, randomSource);
-int tableBuffer[64];
+
+// The weight editor's boxes are the page's; a table the user picks is read
+// from /picked, and one saved goes to /save, then to a download.
+class PageTableDialogs final : public present::TableDialogs {
+ public:
+  void Tell(const PromptWords& words) override {
+    js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind));
+  }
+  bool Ask(const PromptWords& words) override {
+    return js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind)) == 1;
+  }
+  std::string ChooseTableToOpen() override {
+    return js_pick_file(".tbl", kPickedTable) ? kPickedTable : std::string();
+  }
+  std::string ChooseTableToSave() override { return kSavedTable; }
+};
+
+PageTableDialogs tableDialogs;
+present::TableScreen table(game, tableDialogs);
 
 }  // namespace
 
@@ -232,6 +248,7 @@ EMSCRIPTEN_KEEPALIVE void ranvel_init() {
   mkdir("/picked", 0755);
   mkdir("/save", 0755);
   game.UseDefaultWeights();
+  table.Fill();
   game.SetLevel(0);
   game.NewGame();
 }
@@ -264,42 +281,37 @@ EMSCRIPTEN_KEEPALIVE void ranvel_load_log() {
   unlink(kPickedLog);
 }
 
-// --- the weight editor ---
+// --- the weight editor (present/tablescreen.h) ---
 
-// The game's level 2 table, and a buffer of 64 values the page fills before
-// ranvel_set_weights or ranvel_save_table.
-EMSCRIPTEN_KEEPALIVE const int* ranvel_weights() { return game.State().Weights; }
-EMSCRIPTEN_KEEPALIVE int* ranvel_table_buffer() { return tableBuffer; }
-
-EMSCRIPTEN_KEEPALIVE void ranvel_set_weights() { game.SetWeights(tableBuffer); }
-EMSCRIPTEN_KEEPALIVE void ranvel_use_default_weights() { game.UseDefaultWeights(); }
-EMSCRIPTEN_KEEPALIVE void ranvel_refresh_hints() { game.RefreshHintsForWeights(); }
-
-// Asks for a .tbl file and loads it into the game's table whole or not at
-// all. Returns 1 when loaded; a refused file is shown as an error, one that
-// could not be opened is passed over in silence.
-EMSCRIPTEN_KEEPALIVE int ranvel_load_table() {
-  if (!js_pick_file(".tbl", kPickedTable)) return 0;
-  int weights[64];
-  std::copy(game.State().Weights, game.State().Weights + 64, weights);
-  std::string reason;
-  const bool loaded = LoadWeightsFile(kPickedTable, weights, &reason);
-  unlink(kPickedTable);
-  if (!loaded) {
-    if (!reason.empty()) js_show_error(("評価表を読み込めませんでした。\n" + reason).c_str());
-    return 0;
-  }
-  game.SetWeights(weights);
-  return 1;
+// The text of cell index (r * 8 + c), UTF-8, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ranvel_table_cell(int index) {
+  return table.Cell(index % 8, index / 8).c_str();
 }
 
-// Saves the game's table as a download.
-EMSCRIPTEN_KEEPALIVE void ranvel_save_table() {
-  std::string reason;
-  if (!SaveWeightsFile(kSavedTable, game.State().Weights, &reason)) {
-    js_show_error(("評価表を保存できませんでした。\n" + reason).c_str());
-    return;
-  }
+// The user changed cell (c, r) to text: it and its images take it.
+EMSCRIPTEN_KEEPALIVE void ranvel_table_edit(int c, int r, const char* text) {
+  table.Edit(c, r, text);
+}
+
+// What is kept of typed going into a cell between before and after.
+EMSCRIPTEN_KEEPALIVE const char* ranvel_table_keep_typed(const char* typed, const char* before,
+                                                         const char* after) {
+  static std::string kept;
+  kept = present::KeepTyped(typed, before, after);
+  return kept.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void ranvel_table_fill() { table.Fill(); }                 // ﾘｾｯﾄ
+EMSCRIPTEN_KEEPALIVE void ranvel_table_set() { table.Set(); }                   // ｾｯﾄ
+EMSCRIPTEN_KEEPALIVE void ranvel_table_use_defaults() { table.UseDefaults(); }  // 初期値
+
+EMSCRIPTEN_KEEPALIVE void ranvel_table_load() {
+  table.Load();
+  unlink(kPickedTable);
+}
+
+EMSCRIPTEN_KEEPALIVE void ranvel_table_save() {
+  table.Save();
   DownloadIfWritten(kSavedTable, "ranvel.tbl");
 }
 
