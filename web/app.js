@@ -664,6 +664,7 @@ async function main() {
   }
   ComboBox1.selectedIndex = 0;
   ComboBox1.dataset.level = '0';
+  help.setText(mod.UTF8ToString(mod._ranvel_help_text()));
   setUpSound();
   await game.call('ranvel_init');
   ready = true;

@@ -1,5 +1,4 @@
 // The game's message boxes and the help window, in the page.
-import { helpText } from './help.js';
 
 // Creates an element with the given class, text and, for a layout rectangle
 // [left, top, width, height], absolute geometry in layout pixels.
@@ -159,11 +158,14 @@ export class HelpWindow extends PageWindow {
     super(stage, 'Form2', '説明', [459, 262], onLayout);
     this.memo = el('textarea', { id: 'Memo1', geom: [0, 0, 457, 233] }, this.client);
     this.memo.readOnly = true;
-    this.memo.value = helpText;
     const button = el('button', { id: 'Form2Button1', text: '閉じる', geom: [152, 240, 105, 17] },
       this.client);
     button.addEventListener('click', () => this.close());
   }
+
+  // The text, the page's edition of the window's help (the game's own, once
+  // it has loaded).
+  setText(text) { this.memo.value = text; }
 
   focusFirst() { this.memo.focus({ preventScroll: true }); }
 }

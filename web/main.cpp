@@ -20,6 +20,7 @@
 #include "ai/weights.h"
 #include "game/game.h"
 #include "game/ports.h"
+#include "present/helptext.h"
 #include "present/tablescreen.h"
 #include "rules/board.h"
 
@@ -255,6 +256,13 @@ EMSCRIPTEN_KEEPALIVE void ranvel_init() {
 
 EMSCRIPTEN_KEEPALIVE int ranvel_level_count() { return LevelCount; }
 EMSCRIPTEN_KEEPALIVE const char* ranvel_level_name(int level) { return kLevelNames[level]; }
+
+// The help window's text, the page's edition (UTF-8, alive until the next call).
+EMSCRIPTEN_KEEPALIVE const char* ranvel_help_text() {
+  static std::string text;
+  text = present::HelpText(present::Edition::page);
+  return text.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE void ranvel_start() { game.Start(); }
 EMSCRIPTEN_KEEPALIVE void ranvel_play(int square) { game.Play(square); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "present/helptext.h"
 #include "present/numbertext.h"
 
 class TestPresent : public QObject {
@@ -33,6 +34,52 @@ class TestPresent : public QObject {
     QStringList got;
     for (const std::string& t : present::NumberTexts(value)) got << QString::fromStdString(t);
     QCOMPARE(got, texts);
+  }
+
+  // Which lines of the help source each edition shows.
+  void helpEditions_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("shared only") << "a\nb\n"
+                                 << "a\nb"
+                                 << "a\nb";
+    QTest::newRow("no final newline") << "a\nb"
+                                      << "a\nb"
+                                      << "a\nb";
+    QTest::newRow("a block each") << "a\n#window\nw\n#end\n#page\np1\np2\n#end\nb\n"
+                                  << "a\nw\nb"
+                                  << "a\np1\np2\nb";
+    QTest::newRow("leading empty line, window's") << "#window\n\n#end\nx\n"
+                                                  << "\nx"
+                                                  << "x";
+    QTest::newRow("empty lines kept") << "a\n\n\nb\n"
+                                      << "a\n\n\nb"
+                                      << "a\n\n\nb";
+    QTest::newRow("marker-like text is a line") << " #window\n#end x\n"
+                                                << " #window\n#end x"
+                                                << " #window\n#end x";
+  }
+  void helpEditions() {
+    QFETCH(QString, source);
+    QFETCH(QString, window);
+    QFETCH(QString, page);
+    const std::string utf8 = source.toStdString();
+    QCOMPARE(QString::fromStdString(present::HelpText(utf8, present::Edition::window)), window);
+    QCOMPARE(QString::fromStdString(present::HelpText(utf8, present::Edition::page)), page);
+  }
+
+  // The shipped text: compiled in whole, its markers gone from both editions.
+  void shippedHelp() {
+    const QString window = QString::fromStdString(present::HelpText(present::Edition::window));
+    const QString page = QString::fromStdString(present::HelpText(present::Edition::page));
+    QVERIFY(window.startsWith(QStringLiteral("\n　　　　Ranvel")));
+    QVERIFY(page.startsWith(QStringLiteral("　　　　Ranvel")));
+    for (const QString& text : {window, page}) {
+      QVERIFY(text.contains(QStringLiteral("２．操作方法")));
+      QVERIFY(!text.contains(QStringLiteral("#window")) && !text.contains(QStringLiteral("#end")));
+      QVERIFY(!text.endsWith('\n'));
+    }
   }
 };
 

@@ -3,7 +3,6 @@
 
   pictures.js  every picture of the windows (resources/*.xpm and
                resources/forms/*.xpm) as a PNG data URL, by XPM name;
-  help.js      the help window's text, taken from ui/Unit2.cpp;
   sounds.js    the click (resources/click.wav) and the media player bar's
                sound (resources/Sok.wav) as data URLs.
 
@@ -66,15 +65,6 @@ def main(source, site):
     (site / "sounds.js").write_text(
         "// Generated from resources/*.wav by web/tools/assets.py.\n"
         "export const sounds = " + json.dumps(sounds, indent=0) + ";\n")
-    unit2 = (source / "ui/Unit2.cpp").read_text(encoding="utf-8")
-    match = re.search(r'kHelpText\[\] = R"\((.*?)\)";', unit2, re.S)
-    if not match:
-        sys.exit("assets.py: the help text was not found in ui/Unit2.cpp")
-    text = match.group(1).lstrip("\n")
-    (site / "help.js").write_text(
-        "// Generated from ui/Unit2.cpp by web/tools/assets.py.\n"
-        "export const helpText = " + json.dumps(text, ensure_ascii=False) + ";\n",
-        encoding="utf-8")
 
 
 if __name__ == "__main__":
