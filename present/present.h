@@ -2,6 +2,10 @@
 // that every front end draws from.
 //
 //   numbertext.h   the texts a number may be shown as in a small space
+//   boardscreen.h  what each square of the board shows, and its words for
+//                  screen readers
+//   animation.h    the board's animations as steps: pictures, slides,
+//                  clicks and holds
 //
 // A piece of what a screen shows or teaches that two front ends need lives
 // here, never in either front end. A front end maps it to pixels, sound and
