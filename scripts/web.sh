@@ -23,6 +23,7 @@ SOURCES=(
   play/gamelog.cpp play/logline.cpp
   game/game.cpp game/playback.cpp game/logfiles.cpp game/prompts.cpp
   game/weightsfile.cpp game/files.cpp
+  present/numbertext.cpp present/boardscreen.cpp present/animation.cpp
   web/main.cpp
 )
 CXXFLAGS=(-std=c++20 -O2 -Wall -Wextra -Werror -I.)
@@ -33,7 +34,7 @@ for src in "${SOURCES[@]}"; do
   obj=$OBJ/${src//\//_}
   obj=${obj%.cpp}.o
   objects+=("$obj")
-  if [ ! -f "$obj" ] || [ -n "$(find "$src" rules ai play game web -newer "$obj" \
+  if [ ! -f "$obj" ] || [ -n "$(find "$src" rules ai play game present web -newer "$obj" \
       \( -name '*.h' -o -path "./$src" -o -path "$src" \) -print -quit)" ]; then
     echo "em++ $src"
     em++ "${CXXFLAGS[@]}" -c "$src" -o "$obj"
