@@ -225,7 +225,6 @@ EMSCRIPTEN_KEEPALIVE void ranvel_set_hints(int on) { game.SetHints(on != 0); }
 EMSCRIPTEN_KEEPALIVE void ranvel_set_level(int level) { game.SetLevel(level); }
 EMSCRIPTEN_KEEPALIVE void ranvel_pointer_over_board(int square) { game.PointerOverBoard(square); }
 EMSCRIPTEN_KEEPALIVE void ranvel_pointer_over_background() { game.PointerOverBackground(); }
-EMSCRIPTEN_KEEPALIVE int ranvel_user_may_place(int square) { return game.UserMayPlace(square); }
 EMSCRIPTEN_KEEPALIVE void ranvel_demo() { view.Demo(); }
 
 // A square's words for screen readers, and the keyboard's focus frame on it
