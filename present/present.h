@@ -2,6 +2,10 @@
 // that every front end draws from.
 //
 //   numbertext.h   the texts a number may be shown as in a small space
+//   boardscreen.h  what each square of the board shows, and its words for
+//                  screen readers
+//   animation.h    the board's animations as steps: pictures, slides,
+//                  clicks and holds
 //   tablescreen.h  the weight-table screen: its grid, symmetry, parsing and
 //                  the rules and words of ｾｯﾄ, 初期値, load and save
 //

@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <utility>
 
-#include "rules/board.h"
+#include "present/boardscreen.h"
 #include "ui/BoardView.h"
 #include "ui/KeyboardPlay.h"
 
@@ -112,27 +112,10 @@ void Apply(QWidget* window, const Naming (&table)[N]) {
   }
 }
 
-// A square and what it shows, in words: "3 の D: 黒", or for an empty square
-// "4 の C: 空き: 置けます, 評価値 18" (where a disc may go, and the value
-// drawn on it).
+// A square and what it shows, in the board screen's words.
 QString DescribeSquare(const BoardView& board, int square) {
-  QString text =
-      QStringLiteral("%1 の %2: ").arg(Row(square) + 1).arg(QChar(u'A' + Column(square)));
-  switch (board.square(square).picture) {
-    case Piece::white:
-    case Piece::wb:  // a disc turning, its white face up
-      return text + QStringLiteral("白");
-    case Piece::black:
-    case Piece::bw:
-      return text + QStringLiteral("黒");
-    default:
-      break;
-  }
-  text += QStringLiteral("空き");
-  if (board.userMayPlace(square)) text += QStringLiteral(": 置けます");
-  if (const auto& number = board.square(square).number)
-    text += QStringLiteral(", 評価値 %1").arg(*number);
-  return text;
+  return QString::fromStdString(
+      present::DescribeSquare(square, board.square(square), board.userMayPlace(square)));
 }
 
 // One square of the board, named by what it shows.

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "present/numbertext.h"
 #include "rules/board.h"
 #include "widgets/FitNumber.h"
 
@@ -62,8 +61,7 @@ int BoardView::squareAt(int x, int y) const {
 
 void BoardView::PutPicture(int square, Piece role) {
   // A new picture covers whatever was drawn over the old one.
-  squares_[square] = Square();
-  squares_[square].picture = role;
+  screen_.Put(square, role);
   const int cell = cellSize_;
   QPainter p(&canvas());
   p.drawImage(Column(square) * cell, Row(square) * cell, *pieceSet_[static_cast<int>(role)]);
@@ -72,25 +70,22 @@ void BoardView::PutPicture(int square, Piece role) {
 }
 
 void BoardView::DrawHintNumber(int square, long long value) {
-  squares_[square].number = value;
+  screen_.ShowValue(square, value);
   const int cell = cellSize_;
-  const QString text = QString::number(value);
+  const present::ValueText written = present::ValueTextOf(value);
+  const QString text = QString::fromStdString(written.full);
   QPainter p(&canvas());
   p.setFont(canvasFont_);
   p.setPen(canvasPen_);
   const QFontMetrics metrics = p.fontMetrics();
-  if (text.size() <= 4) {
-    // The table's usual values, up to four characters: drawn as they always
-    // were, even where a wide one reaches a pixel or two past the square.
+  if (written.plain) {
     const int x = Column(square) * cell + 11 - metrics.horizontalAdvance(text) / 2;
     const int y = Row(square) * cell + 6;
     p.drawText(x, y + metrics.ascent(), text);  // (x, y) is the text's top-left corner
   } else {
-    // Longer values would cover the neighbouring squares: smaller type,
-    // counted in 万 or 億 if need be, centred in the square and kept inside it.
+    // Smaller type, centred in the square and kept inside it.
     const QRect room(Column(square) * cell + 1, Row(square) * cell + 1, cell - 2, cell - 2);
-    const FittedNumber fitted =
-        FitNumber(present::NumberTexts(value), canvasFont_, room.width(), 7);
+    const FittedNumber fitted = FitNumber(written.fits, canvasFont_, room.width(), 7);
     p.setFont(fitted.font);
     p.setClipRect(room);
     p.drawText(room, Qt::AlignCenter | Qt::TextSingleLine, fitted.text);
@@ -100,7 +95,7 @@ void BoardView::DrawHintNumber(int square, long long value) {
 }
 
 void BoardView::DrawChoiceCircle(int square) {
-  squares_[square].choiceCircle = true;
+  screen_.ShowChoice(square);
   const int cell = cellSize_;
   const int x = Column(square) * cell, y = Row(square) * cell;
   QPainter p(&canvas());
@@ -114,27 +109,26 @@ void BoardView::DrawChoiceCircle(int square) {
 }
 
 void BoardView::setFocusSquare(int square) {
-  if (square < 0 || square > 63 || square == focusSquare_) return;
-  focusSquare_ = square;
-  if (focusFrameShown_) update();
+  if (screen_.setFocusSquare(square) && screen_.focusShown()) update();
 }
 
 void BoardView::showFocusFrame(bool shown) {
-  if (shown == focusFrameShown_) return;
-  focusFrameShown_ = shown;
-  update();
+  if (screen_.showFocus(shown)) update();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
   TImage::paintEvent(event);
-  if (!focusFrameShown_) return;
+  const int square = screen_.focusSquare();
+  const present::FocusFrame look =
+      present::FocusFrameOf(screen_.focusShown(), screen_.focusShown() && userMayPlace(square));
+  if (look == present::FocusFrame::None) return;
   // The frame follows the board's size, whatever size its cells were drawn at.
   const int cell = width() / 8;
-  const QRect frame(Column(focusSquare_) * cell, Row(focusSquare_) * cell, cell, cell);
+  const QRect frame(Column(square) * cell, Row(square) * cell, cell, cell);
   QPainter p(this);
-  // Black outside and, where the user may place a disc, white inside: seen
-  // on the green cells and on discs of either colour.
-  const bool allowed = userMayPlace(focusSquare_);
-  FillRing(p, frame, kRing, Qt::black, !allowed);
-  if (allowed) FillRing(p, frame.adjusted(kRing, kRing, -kRing, -kRing), 1, Qt::white, false);
+  // Black outside and, where the user may place a disc (solid), white
+  // inside: seen on the green cells and on discs of either colour.
+  const bool solid = look == present::FocusFrame::Solid;
+  FillRing(p, frame, kRing, Qt::black, !solid);
+  if (solid) FillRing(p, frame.adjusted(kRing, kRing, -kRing, -kRing), 1, Qt::white, false);
 }

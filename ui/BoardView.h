@@ -7,37 +7,26 @@
 #include <QFont>
 #include <QImage>
 #include <functional>
-#include <optional>
 #include <utility>
 
+#include "present/boardscreen.h"
 #include "ui/Controls.h"
 
 // The window's pictures by role (the picture controls green ... b, or their
 // large twins).
-enum class Piece { green, white, black, wb, bw, h, w, b };
+using Piece = present::Piece;
 
 // The board's picture is drawn as the game goes, cell by cell, and keeps
 // every pixel until something is drawn over it: a value wider than its cell
 // runs into the neighbouring cells until they are drawn again. Beside the
-// picture the board keeps, for each square, the picture last put in its cell
-// and what was drawn over that since, and the keyboard's focus square. The
-// focus frame is painted over the picture, never into it.
+// picture the board keeps the board screen's model (present::BoardScreen):
+// for each square, the picture last put in its cell and what was drawn over
+// that since, and the keyboard's focus square. The focus frame is painted
+// over the picture, never into it.
 class BoardView : public TImage {
   Q_OBJECT
 
  public:
-  // What a square shows.
-  struct Square {
-    // The picture last put in the cell: green (empty), h (the hint ring of a
-    // square where the user may move), white or black (a disc), or wb or bw
-    // (a disc turning, while it turns).
-    Piece picture = Piece::green;
-    // The level's value over the picture, until the cell is drawn again.
-    std::optional<long long> number;
-    // The red circle of the computer's choice, until the cell is drawn again.
-    bool choiceCircle = false;
-  };
-
   explicit BoardView(QWidget* parent = nullptr);
 
   // The cell size (the board's width / 8, from now on) and the picture of
@@ -51,14 +40,15 @@ class BoardView : public TImage {
   // The square under board pixel (x, y), or -1 when the point lies outside
   // the 8 x 8 cells.
   int squareAt(int x, int y) const;
-  const Square& square(int square) const { return squares_[square]; }
+  const present::SquareShows& square(int square) const { return screen_.square(square); }
 
   // The drawing on the board's picture. None of them repaints: the change
   // shows at the next paint.
   // Puts the picture of role in the square's cell, over whatever it showed.
   void PutPicture(int square, Piece role);
-  // The value in red, centred 11 pixels right of the cell's left edge and 6
-  // below its top, over what the cell shows.
+  // The value in red over what the cell shows, written as
+  // present::ValueTextOf says: plainly, centred 11 pixels right of the
+  // cell's left edge and 6 below its top, or fitted inside the cell.
   void DrawHintNumber(int square, long long value);
   // A red hollow circle just inside the cell.
   void DrawChoiceCircle(int square);
@@ -72,9 +62,9 @@ class BoardView : public TImage {
   // The keyboard's focus square (0..63) and whether its frame shows (while
   // the board has the keyboard focus): solid where the user may place a
   // disc, dashed elsewhere.
-  int focusSquare() const { return focusSquare_; }
+  int focusSquare() const { return screen_.focusSquare(); }
   void setFocusSquare(int square);
-  bool focusFrameShown() const { return focusFrameShown_; }
+  bool focusFrameShown() const { return screen_.focusShown(); }
   void showFocusFrame(bool shown);
 
  protected:
@@ -85,8 +75,6 @@ class BoardView : public TImage {
   const QImage* pieceSet_[8] = {};
   QFont canvasFont_;
   QColor canvasPen_;
-  Square squares_[64];
+  present::BoardScreen screen_;
   std::function<bool(int)> userMayPlace_;
-  int focusSquare_ = 27;  // "4 の D", beside the opening discs
-  bool focusFrameShown_ = false;
 };

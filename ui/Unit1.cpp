@@ -550,60 +550,54 @@ void TForm1::SetUpBoardCanvas() { Image1->SetUpBoardCanvas(); }
 
 void TForm1::PutPicture(int square, Piece picture) { Image1->PutPicture(square, picture); }
 
-void TForm1::DrawCellFrame(int square, Piece picture) {
-  PutPicture(square, picture);
-  pacer_->Repaint(Image1);
+void TForm1::DrawCell(int square, int colour) { Play(present::CellSteps(square, colour)); }
+
+void TForm1::SlidePiece(int square) { Play(present::SlideSteps(square, BoardGeometry())); }
+
+present::BoardPlace TForm1::BoardGeometry() const {
+  return {.left = Image1->x(),
+          .top = Image1->y(),
+          .cell = Image1->cellSize(),
+          .homeX = SlideHome.x(),
+          .homeY = SlideHome.y()};
 }
 
-void TForm1::DrawCell(int square, int colour) {
-  if (Hurried()) {
-    if (colour == Empty || colour == White || colour == Black) {
-      PutPicture(square, colour == White   ? Piece::white
-                         : colour == Black ? Piece::black
-                                           : Piece::green);
-      Image1->update();
+void TForm1::Play(const present::Steps& steps) {
+  for (const present::Step& step : steps) {
+    // A hurried replay shows where each animation ends, at once.
+    if (Hurried() && !step.lasting) continue;
+    const bool frame = step.frame && !Hurried();
+    switch (step.kind) {
+      case present::StepKind::Picture:
+        PutPicture(step.square, step.piece);
+        if (frame) pacer_->Repaint(Image1);
+        break;
+      case present::StepKind::DemoPicture: {
+        QPainter p(&Image4->canvas());
+        p.drawImage(0, 0, PiecePicture(step.piece));
+        p.end();
+        if (frame)
+          pacer_->Repaint(Image4);
+        else
+          Image4->update();
+        break;
+      }
+      case present::StepKind::Slide:
+        Image3->move(step.x, step.y);
+        if (frame) pacer_->Repaint(Image3);
+        break;
+      case present::StepKind::Click:
+        PlayClick();
+        break;
+      case present::StepKind::Hold:
+        Hold(step.ms);
+        break;
+      case present::StepKind::HoldInterval:
+        // The track bar may move meanwhile: its value is read at every hold.
+        pacer_->Wait(AnimInterval);
+        break;
     }
-    return;
   }
-  switch (colour) {
-    case Empty:
-      PutPicture(square, Piece::green);
-      break;
-    case White:
-      DrawCellFrame(square, Piece::bw);
-      Hold(50);
-      DrawCellFrame(square, Piece::wb);
-      Hold(50);
-      DrawCellFrame(square, Piece::white);
-      break;
-    case Black:
-      DrawCellFrame(square, Piece::wb);
-      Hold(50);
-      DrawCellFrame(square, Piece::bw);
-      Hold(50);
-      DrawCellFrame(square, Piece::black);
-      break;
-    default:
-      break;
-  }
-}
-
-void TForm1::SlidePiece(int square) {
-  if (Hurried()) return;
-  const int cell = Image1->cellSize();
-  const int tx = Image1->x() + Column(square) * cell;
-  const int ty = Image1->y() + Row(square) * cell;
-  // Whole steps, computed once: the slide ends short of the cell by the
-  // remainder of the division.
-  const int dx = (tx - SlideHome.x()) / 20;
-  const int dy = (ty - SlideHome.y()) / 20;
-  for (int i = 1; i <= 20 && !Hurried(); ++i) {
-    Image3->move(SlideHome.x() + dx * i, SlideHome.y() + dy * i);
-    pacer_->Repaint(Image3);
-    Hold(10);
-  }
-  Image3->move(SlideHome);
-  pacer_->Repaint(Image3);
 }
 
 namespace {
@@ -662,32 +656,9 @@ void TForm1::DrawHintNumber(int square, long long value) { Image1->DrawHintNumbe
 
 void TForm1::DrawChoiceCircle(int square) { Image1->DrawChoiceCircle(square); }
 
-void TForm1::DrawDemoFrame(Piece picture) {
-  QPainter p(&Image4->canvas());
-  p.drawImage(0, 0, PiecePicture(picture));
-  p.end();
-  pacer_->Repaint(Image4);
-}
+void TForm1::ResetDemoPicture() { Play(present::GameClearedSteps()); }
 
-void TForm1::ResetDemoPicture() {
-  QPainter p(&Image4->canvas());
-  p.drawImage(0, 0, PiecePicture(Piece::black));
-  p.end();
-  Image4->update();
-}
-
-void TForm1::StartBClick() {
-  // AnimInterval is read at every wait.
-  for (int i = 0; i < 3; ++i) {
-    DrawDemoFrame(Piece::bw);
-    pacer_->Wait(AnimInterval);
-    DrawDemoFrame(Piece::wb);
-    pacer_->Wait(AnimInterval);
-    DrawDemoFrame(Piece::white);
-    pacer_->Wait(AnimInterval);
-  }
-  DrawDemoFrame(Piece::black);
-}
+void TForm1::StartBClick() { Play(present::DemoSteps()); }
 
 void TForm1::TrackBar1Change() { AnimInterval = TrackBar1->value(); }
 
@@ -696,42 +667,20 @@ void TForm1::TrackBar1Change() { AnimInterval = TrackBar1->value(); }
 void TForm1::GameCleared() { ResetDemoPicture(); }
 
 void TForm1::SquareShown(int square, SquareLook look) {
-  switch (look) {
-    case SquareLook::Empty:
-      PutPicture(square, Piece::green);
-      break;
-    case SquareLook::White:
-      PutPicture(square, Piece::white);
-      break;
-    case SquareLook::Black:
-      PutPicture(square, Piece::black);
-      break;
-    case SquareLook::Hint:
-      PutPicture(square, Piece::h);
-      break;
-  }
+  PutPicture(square, present::PieceOf(look));
 }
 
 void TForm1::DiscPlaced(int square, int colour, Mover by) {
-  if (by == Mover::User) {
-    DrawCell(square, colour);
-  } else {
-    // The computer's disc slides in from its colour picture and turns over
-    // four times where it lands.
-    SlidePiece(square);
-    for (int i = 0; i < 4; ++i) DrawCell(square, colour);
-  }
-  PlayClick();
+  Play(present::DiscPlacedSteps(square, colour, by, BoardGeometry()));
 }
 
-void TForm1::DiscTurned(int square, int colour) {
-  DrawCell(square, colour);
-  PlayClick();
+void TForm1::DiscTurned(int square, int colour) { Play(present::DiscTurnedSteps(square, colour)); }
+
+void TForm1::DiscTakenBack(int square) { Play(present::DiscTakenBackSteps(square)); }
+
+void TForm1::DiscTurnedBack(int square, int colour) {
+  Play(present::DiscTurnedBackSteps(square, colour));
 }
-
-void TForm1::DiscTakenBack(int square) { DrawCell(square, Empty); }
-
-void TForm1::DiscTurnedBack(int square, int colour) { DrawCell(square, colour); }
 
 void TForm1::MoveValueShown(int square, long long value) { DrawHintNumber(square, value); }
 

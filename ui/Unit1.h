@@ -12,6 +12,7 @@
 #include "ai/choose.h"
 #include "game/game.h"
 #include "game/ports.h"
+#include "present/animation.h"
 #include "ui/BoardView.h"
 #include "ui/Pacer.h"
 #include "widgets/FileDialogs.h"
@@ -82,11 +83,13 @@ class TForm1 : public QWidget, private GameView {
   // --- the board view ---
   // Draws the picture in the square's cell; no repaint, no wait.
   void PutPicture(int square, Piece picture);
-  // Shows the cell as colour (a Board value): the plain cell for Empty, the
-  // two flip frames then the disc for White or Black, each frame repainted
-  // at once with a 50 ms wait between frames; nothing for any other value.
+  // Shows the cell as colour (a Board value), as present::CellSteps says:
+  // the plain cell for Empty, the two flip frames then the disc for White or
+  // Black, each frame repainted at once with a 50 ms wait between frames;
+  // nothing for any other value.
   void DrawCell(int square, int colour);
-  // Slides Image3 from its home toward the square's cell and back home.
+  // Slides Image3 from its home toward the square's cell and back home
+  // (present::SlideSteps).
   void SlidePiece(int square);
   // The value in red over the square's cell; no repaint.
   void DrawHintNumber(int square, long long value);
@@ -197,7 +200,12 @@ class TForm1 : public QWidget, private GameView {
   void KeepInsideScreen(QWidget& window);
   // Shows, raises and activates a window inside the screen.
   void ShowInsideScreen(QWidget& window);
-  void DrawCellFrame(int square, Piece picture);
+  // The board's place in the window, for the computer's slide.
+  present::BoardPlace BoardGeometry() const;
+  // Plays an animation's steps: each frame repainted at once, each hold
+  // through the pacer; once a replay is hurried only the lasting steps, and
+  // none of them as a frame.
+  void Play(const present::Steps& steps);
   // A loaded log replays while the turn state is Starting. A key or a click
   // during the replay hurries it: the remaining records are shown at once,
   // without animation or clicks, and end on the same board, log and scores.
@@ -208,7 +216,6 @@ class TForm1 : public QWidget, private GameView {
   // further).
   void Hold(int ms);
   void TakeHurryRequest();
-  void DrawDemoFrame(Piece picture);
 
   Pacer ownPacer_;
   Pacer* pacer_;

@@ -9,7 +9,8 @@ import { sounds } from './sounds.js';
 import { el, MessageBoxes, HelpWindow } from './dialogs.js';
 import { WeightEditor } from './editor.js';
 
-// The board's pictures, in the order of web/main.cpp's Piece.
+// The picture controls under the board, by role; the game names the
+// pictures it shows by these names.
 const PIECES = ['green', 'white', 'black', 'wb', 'bw', 'h', 'w', 'b'];
 // TurnState of game/ports.h, and how the window shows each: the turn
 // marker's left edge and whether the game's buttons (パス, 待った, リセット)
@@ -204,6 +205,7 @@ const game = {
     } finally {
       busy = false;
       updateFocusFrame();
+      describeSquares();
     }
   },
   // A call into the game that neither asks nor waits: it returns at once.
@@ -216,28 +218,35 @@ const act = (name, args = []) => game.whenIdle(() => game.call(name, null, args)
 
 // --- the board ---
 
+// What each square shows, as the game told it: a picture's name, the value
+// drawn over it ({ text, fits, plain }) and the red circle.
 const board = {
-  look: new Array(64).fill(0),
+  look: new Array(64).fill('green'),
   number: new Array(64).fill(null),
   circle: new Array(64).fill(false),
 };
 const images = {};
 const context = Image1.getContext('2d');
 
-function describeSquare(s) {
-  const name = `${'ABCDEFGH'[s % 8]}${Math.floor(s / 8) + 1}`;
-  const words = { green: '', white: ' 白', black: ' 黒', h: ' 置ける', wb: '', bw: '' };
-  const value = board.number[s] !== null ? ` ${board.number[s]}` : '';
-  return name + words[PIECES[board.look[s]]] + value;
+// A square's words for screen readers, the window's (the game's board
+// screen words them).
+const describeSquare = (s) => mod.UTF8ToString(mod._ranvel_describe_square(s));
+// Tells screen readers every square's words again: whether a disc may go on
+// a square changes with every move, anywhere on the board.
+function describeSquares() {
+  if (!ready) return;
+  cellElements.forEach((c, s) => c.setAttribute('aria-label', describeSquare(s)));
 }
 
-function drawPicture(s, piece) {
-  if (!images[PIECES[piece]]) return;  // drawn once the pictures are decoded
-  context.drawImage(images[PIECES[piece]], (s % 8) * cellPixels, Math.floor(s / 8) * cellPixels,
+function drawPicture(s, name) {
+  if (!images[name]) return;  // drawn once the pictures are decoded
+  context.drawImage(images[name], (s % 8) * cellPixels, Math.floor(s / 8) * cellPixels,
     32 * cellPixels / CELL, 32 * cellPixels / CELL);
 }
 
-function drawNumber(s, text) {
+// A value over a square, as the game writes it: plainly, or in the first of
+// its texts that fits inside the square (smaller type, 万, 億 or 兆).
+function drawNumber(s, { text, fits, plain }) {
   const k = cellPixels / CELL;
   const x0 = (s % 8) * CELL, y0 = Math.floor(s / 8) * CELL;
   context.save();
@@ -245,22 +254,13 @@ function drawNumber(s, text) {
   context.textBaseline = 'top';
   let px = 13;
   context.font = `bold ${px * k}px "DejaVu Sans", Arial, sans-serif`;
-  if (text.length <= 4) {
-    // The table's usual values: centred on the cell's 11th pixel, 6 pixels
-    // down, even where a wide one reaches a pixel or two past the square.
+  if (plain) {
+    // Centred on the cell's 11th pixel, 6 pixels down.
     const w = context.measureText(text).width / k;
     context.fillText(text, (x0 + 11 - Math.floor(w / 2)) * k, (y0 + 6) * k);
   } else {
-    // Longer values would cover the neighbouring squares: smaller type,
-    // counted in 万, 億 or 兆 if need be, centred and kept inside the square.
-    const value = BigInt(text);
-    const size = value < 0n ? -value : value;
-    const candidates = [text];
-    for (const [unit, name] of [[10n ** 4n, '万'], [10n ** 8n, '億'], [10n ** 12n, '兆']]) {
-      if (size >= unit) candidates.push(`${value / unit}${name}`);
-    }
     let fitted = null;
-    for (const candidate of candidates) {
+    for (const candidate of fits) {
       for (px = 13; px >= 7 && !fitted; --px) {
         context.font = `bold ${px * k}px "DejaVu Sans", Arial, sans-serif`;
         if (context.measureText(candidate).width / k <= CELL - 2) fitted = candidate;
@@ -268,16 +268,15 @@ function drawNumber(s, text) {
       if (fitted) break;
     }
     if (!fitted) {
-      fitted = candidates.at(-1);
+      fitted = fits.at(-1);
       context.font = `bold ${7 * k}px "DejaVu Sans", Arial, sans-serif`;
     }
-    text = fitted;
     context.beginPath();
     context.rect((x0 + 1) * k, (y0 + 1) * k, (CELL - 2) * k, (CELL - 2) * k);
     context.clip();
     context.textAlign = 'center';
     context.textBaseline = 'middle';
-    context.fillText(text, (x0 + CELL / 2) * k, (y0 + CELL / 2) * k);
+    context.fillText(fitted, (x0 + CELL / 2) * k, (y0 + CELL / 2) * k);
   }
   context.restore();
 }
@@ -298,12 +297,11 @@ function drawCircle(s) {
 
 function updateCell(s) {
   const c = cellElements[s];
-  c.dataset.look = PIECES[board.look[s]];
-  if (board.number[s] !== null) c.dataset.value = board.number[s];
+  c.dataset.look = board.look[s];
+  if (board.number[s] !== null) c.dataset.value = board.number[s].text;
   else delete c.dataset.value;
   if (board.circle[s]) c.dataset.choice = '1';
   else delete c.dataset.choice;
-  c.setAttribute('aria-label', describeSquare(s));
 }
 
 function redrawBoard() {
@@ -321,9 +319,10 @@ function updateFocusFrame() {
   const shown = document.activeElement === boardFocus;
   focusFrame.classList.toggle('shown', shown);
   if (!shown || !ready) return;
-  const allowed = !busy && mod._ranvel_user_may_place(focusSquare) === 1;
-  focusFrame.classList.toggle('allowed', allowed);
-  focusFrame.classList.toggle('dashed', !allowed);
+  // No disc may go anywhere while a move is under way.
+  const frame = busy ? 'dashed' : mod.UTF8ToString(mod._ranvel_focus_frame(focusSquare));
+  focusFrame.classList.toggle('allowed', frame === 'solid');
+  focusFrame.classList.toggle('dashed', frame === 'dashed');
   focusFrame.style.left = `${(focusSquare % 8) * CELL}px`;
   focusFrame.style.top = `${Math.floor(focusSquare / 8) * CELL}px`;
   boardFocus.setAttribute('aria-label', `盤 ${describeSquare(focusSquare)}`);
@@ -389,16 +388,16 @@ function setUpSound() {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const view = {
-  putPicture(s, piece) {
-    board.look[s] = piece;
+  putPicture(s, name) {
+    board.look[s] = name;
     board.number[s] = null;
     board.circle[s] = false;
-    drawPicture(s, piece);
+    drawPicture(s, name);
     updateCell(s);
   },
-  hintNumber(s, text) {
-    board.number[s] = text;
-    drawNumber(s, text);
+  hintNumber(s, text, fits, plain) {
+    board.number[s] = { text, fits, plain };
+    drawNumber(s, board.number[s]);
     updateCell(s);
   },
   choiceCircle(s) {
@@ -442,14 +441,17 @@ const view = {
     const page = el('div', { id: 'quit' }, document.body);
     el('button', { text: 'Ranvel' }, page).addEventListener('click', () => location.reload());
   },
-  demoFrame(piece) { setPicture(Image4, PIECES[piece]); },
+  demoFrame(name) { setPicture(Image4, name); },
   animInterval() { return Number(TrackBar1.value); },
   hurried() { return hurry; },
   wait: sleep,
   paintNow() {
     return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   },
-  ask(text, caption, kind) { return boxes.ask(text, caption, kind); },
+  ask(text, caption, kind) {
+    describeSquares();  // the board the box is about, e.g. the computer's values
+    return boxes.ask(text, caption, kind);
+  },
   // A file the user picks, put into the game's file system at path;
   // resolves false when the user cancels.
   pickFile(accept, path) {
@@ -668,6 +670,7 @@ async function main() {
   setUpSound();
   await game.call('ranvel_init');
   ready = true;
+  describeSquares();
   window.ranvel.readyAt = performance.now();
   form1.dataset.ready = '1';
 }

@@ -20,6 +20,8 @@
 #include "ai/weights.h"
 #include "game/game.h"
 #include "game/ports.h"
+#include "present/animation.h"
+#include "present/boardscreen.h"
 #include "present/helptext.h"
 #include "present/tablescreen.h"
 #include "rules/board.h"
@@ -27,9 +29,11 @@
 // --- the page's side (web/app.js, Module.view) ---
 
 // clang-format off
-EM_JS(void, js_put_picture, (int square, int piece), { Module.view.putPicture(square, piece); });
-EM_JS(void, js_hint_number, (int square, const char* value), {
-  Module.view.hintNumber(square, UTF8ToString(value));
+EM_JS(void, js_put_picture, (int square, const char* piece), {
+  Module.view.putPicture(square, UTF8ToString(piece));
+});
+EM_JS(void, js_hint_number, (int square, const char* text, const char* fits, int plain), {
+  Module.view.hintNumber(square, UTF8ToString(text), UTF8ToString(fits).split('\n'), plain !== 0);
 });
 EM_JS(void, js_choice_circle, (int square), { Module.view.choiceCircle(square); });
 EM_JS(void, js_slide_to, (int x, int y), { Module.view.slideTo(x, y); });
@@ -41,7 +45,7 @@ EM_JS(void, js_turn, (int state), { Module.view.turn(state); });
 EM_JS(void, js_sides, (int colour), { Module.view.sides(colour); });
 EM_JS(void, js_pointer, (int pointer), { Module.view.pointer(pointer); });
 EM_JS(void, js_quit, (), { Module.view.quit(); });
-EM_JS(void, js_demo_frame, (int piece), { Module.view.demoFrame(piece); });
+EM_JS(void, js_demo_frame, (const char* piece), { Module.view.demoFrame(UTF8ToString(piece)); });
 EM_JS(int, js_anim_interval, (), { return Module.view.animInterval(); });
 EM_JS(int, js_hurried, (), { return Module.view.hurried() ? 1 : 0; });
 EM_JS(void, js_download, (const char* path, const char* name), {
@@ -59,14 +63,6 @@ EM_ASYNC_JS(void, js_paint_now, (), { await Module.view.paintNow(); });
 
 namespace {
 
-// The pictures of the board, in the order of the page's picture set.
-enum class Piece { green, white, black, wb, bw, h, w, b };
-
-// The board's place in the window and its cell size, in layout pixels, and
-// the home of the computer's colour picture (Image3), which slides.
-constexpr int kBoardLeft = 16, kBoardTop = 48, kCell = 25;
-constexpr int kSlideHomeX = 136, kSlideHomeY = 8;
-
 constexpr char kPickedLog[] = "/picked/game.log";
 constexpr char kPickedTable[] = "/picked/table.tbl";
 constexpr char kSavedLog[] = "/save/ranvel.log";
@@ -74,38 +70,33 @@ constexpr char kSavedTable[] = "/save/ranvel.tbl";
 
 class PageView final : public GameView {
  public:
-  void GameCleared() override { js_demo_frame(static_cast<int>(Piece::black)); }
+  void GameCleared() override { Play(present::GameClearedSteps()); }
 
-  void SquareShown(int square, SquareLook look) override {
-    static constexpr Piece kLooks[] = {Piece::green, Piece::white, Piece::black, Piece::h};
-    Put(square, kLooks[static_cast<int>(look)]);
-  }
+  void SquareShown(int square, SquareLook look) override { Put(square, present::PieceOf(look)); }
 
   void DiscPlaced(int square, int colour, Mover by) override {
-    if (by == Mover::User) {
-      DrawCell(square, colour);
-    } else {
-      // The computer's disc slides in from its colour picture and turns over
-      // four times where it lands.
-      SlidePiece(square);
-      for (int i = 0; i < 4; ++i) DrawCell(square, colour);
-    }
-    Click();
+    Play(present::DiscPlacedSteps(square, colour, by));
   }
-
   void DiscTurned(int square, int colour) override {
-    DrawCell(square, colour);
-    Click();
+    Play(present::DiscTurnedSteps(square, colour));
   }
-
-  void DiscTakenBack(int square) override { DrawCell(square, Empty); }
-  void DiscTurnedBack(int square, int colour) override { DrawCell(square, colour); }
+  void DiscTakenBack(int square) override { Play(present::DiscTakenBackSteps(square)); }
+  void DiscTurnedBack(int square, int colour) override {
+    Play(present::DiscTurnedBackSteps(square, colour));
+  }
 
   void MoveValueShown(int square, long long value) override {
-    js_hint_number(square, std::to_string(value).c_str());
+    screen_.ShowValue(square, value);
+    const present::ValueText text = present::ValueTextOf(value);
+    std::string fits;
+    for (const std::string& fit : text.fits) fits += (fits.empty() ? "" : "\n") + fit;
+    js_hint_number(square, text.full.c_str(), fits.c_str(), text.plain ? 1 : 0);
   }
 
-  void ComputerChoiceShown(int square) override { js_choice_circle(square); }
+  void ComputerChoiceShown(int square) override {
+    screen_.ShowChoice(square);
+    js_choice_circle(square);
+  }
   void ScoresChanged(int user, int computer) override { js_scores(user, computer); }
   void LogLineAdded(const std::string& line) override { js_log_line(line.c_str()); }
   void LogCleared() override { js_log_cleared(); }
@@ -140,70 +131,53 @@ class PageView final : public GameView {
     return js_pick_file(".log", kPickedLog) ? kPickedLog : std::string();
   }
 
-  // The animation panel's demonstration: three turns of the demo disc at the
-  // slider's interval, read at every wait.
-  void Demo() {
-    for (int i = 0; i < 3; ++i) {
-      for (Piece frame : {Piece::bw, Piece::wb, Piece::white}) {
-        js_demo_frame(static_cast<int>(frame));
-        js_wait(js_anim_interval());
-      }
-    }
-    js_demo_frame(static_cast<int>(Piece::black));
-  }
+  // The animation panel's demonstration.
+  void Demo() { Play(present::DemoSteps()); }
+
+  // What the board shows, as the page was told.
+  const present::BoardScreen& screen() const { return screen_; }
 
  private:
-  void Put(int square, Piece piece) { js_put_picture(square, static_cast<int>(piece)); }
+  void Put(int square, present::Piece piece) {
+    screen_.Put(square, piece);
+    js_put_picture(square, present::PieceName(piece));
+  }
 
   // A loaded log replays while the turn state is Starting; a key or click
   // during the replay hurries it: the rest is shown without animation or
   // clicks.
   bool Hurried() const { return turnState_ == TurnState::Starting && js_hurried(); }
 
-  void Hold(int ms) {
-    if (!Hurried()) js_wait(ms);
-  }
-
-  void Click() {
-    if (!Hurried()) js_click();
-  }
-
-  // The cell as colour: the plain cell for Empty, the two flip frames then
-  // the disc for White or Black with 50 ms between frames.
-  void DrawCell(int square, int colour) {
-    if (colour != White && colour != Black) {
-      if (colour == Empty) Put(square, Piece::green);
-      return;
+  // Plays an animation's steps frame by frame: the page shows each picture
+  // as it comes and the game waits out each hold. Once hurried, only the
+  // lasting steps.
+  void Play(const present::Steps& steps) {
+    for (const present::Step& step : steps) {
+      if (!step.lasting && Hurried()) continue;
+      switch (step.kind) {
+        case present::StepKind::Picture:
+          Put(step.square, step.piece);
+          break;
+        case present::StepKind::DemoPicture:
+          js_demo_frame(present::PieceName(step.piece));
+          break;
+        case present::StepKind::Slide:
+          js_slide_to(step.x, step.y);
+          break;
+        case present::StepKind::Click:
+          js_click();
+          break;
+        case present::StepKind::Hold:
+          js_wait(step.ms);
+          break;
+        case present::StepKind::HoldInterval:
+          js_wait(js_anim_interval());
+          break;
+      }
     }
-    const Piece first = colour == White ? Piece::bw : Piece::wb;
-    const Piece second = colour == White ? Piece::wb : Piece::bw;
-    const Piece disc = colour == White ? Piece::white : Piece::black;
-    if (Hurried()) {
-      Put(square, disc);
-      return;
-    }
-    Put(square, first);
-    Hold(50);
-    Put(square, second);
-    Hold(50);
-    Put(square, disc);
   }
 
-  // Image3 from its home toward the square's cell in 20 whole steps, which
-  // end short of the cell by the remainder of the division, and back home.
-  void SlidePiece(int square) {
-    if (Hurried()) return;
-    const int tx = kBoardLeft + Column(square) * kCell;
-    const int ty = kBoardTop + Row(square) * kCell;
-    const int dx = (tx - kSlideHomeX) / 20;
-    const int dy = (ty - kSlideHomeY) / 20;
-    for (int i = 1; i <= 20 && !Hurried(); ++i) {
-      js_slide_to(kSlideHomeX + dx * i, kSlideHomeY + dy * i);
-      Hold(10);
-    }
-    js_slide_to(kSlideHomeX, kSlideHomeY);
-  }
-
+  present::BoardScreen screen_;
   TurnState turnState_ = TurnState::Idle;
 };
 
@@ -276,8 +250,18 @@ EMSCRIPTEN_KEEPALIVE void ranvel_set_hints(int on) { game.SetHints(on != 0); }
 EMSCRIPTEN_KEEPALIVE void ranvel_set_level(int level) { game.SetLevel(level); }
 EMSCRIPTEN_KEEPALIVE void ranvel_pointer_over_board(int square) { game.PointerOverBoard(square); }
 EMSCRIPTEN_KEEPALIVE void ranvel_pointer_over_background() { game.PointerOverBackground(); }
-EMSCRIPTEN_KEEPALIVE int ranvel_user_may_place(int square) { return game.UserMayPlace(square); }
 EMSCRIPTEN_KEEPALIVE void ranvel_demo() { view.Demo(); }
+
+// A square's words for screen readers, and the keyboard's focus frame on it
+// ("solid" or "dashed"), as the window has them.
+EMSCRIPTEN_KEEPALIVE const char* ranvel_describe_square(int square) {
+  static std::string words;
+  words = present::DescribeSquare(square, view.screen().square(square), game.UserMayPlace(square));
+  return words.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* ranvel_focus_frame(int square) {
+  return present::FocusFrameName(present::FocusFrameOf(true, game.UserMayPlace(square)));
+}
 
 EMSCRIPTEN_KEEPALIVE void ranvel_save_log() {
   game.SaveLog();

@@ -11,17 +11,14 @@
 
 #include "game/game.h"
 #include "game/ports.h"
+#include "present/animation.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 
 // The window's pictures by role: what the fake's cells and colour pictures
 // show.
-enum class Piece { green, white, black, wb, bw, h, w, b };
-
-inline const char* PieceName(Piece p) {
-  static const char* const names[] = {"green", "white", "black", "wb", "bw", "h", "w", "b"};
-  return names[static_cast<int>(p)];
-}
+using Piece = present::Piece;
+using present::PieceName;
 
 inline const char* StateName(TurnState s) {
   static const char* const names[] = {"Idle", "Starting", "UserTurn", "ComputerFirst",
@@ -82,24 +79,19 @@ class FakeView : public GameView {
 
   void GameCleared() override { Add("ResetDemoPicture"); }
   void SquareShown(int square, SquareLook look) override {
-    static const Piece pieces[] = {Piece::green, Piece::white, Piece::black, Piece::h};
-    PutPicture(square, pieces[static_cast<int>(look)]);
+    PutPicture(square, present::PieceOf(look));
   }
+  // The board's animations, as the window plays them.
   void DiscPlaced(int square, int colour, Mover by) override {
-    if (by == Mover::User) {
-      DrawCell(square, colour);
-    } else {
-      Add("SlidePiece " + std::to_string(square));
-      for (int i = 0; i < 4; ++i) DrawCell(square, colour);
-    }
-    PlayClick();
+    Play(present::DiscPlacedSteps(square, colour, by));
   }
   void DiscTurned(int square, int colour) override {
-    DrawCell(square, colour);
-    PlayClick();
+    Play(present::DiscTurnedSteps(square, colour));
   }
-  void DiscTakenBack(int square) override { DrawCell(square, Empty); }
-  void DiscTurnedBack(int square, int colour) override { DrawCell(square, colour); }
+  void DiscTakenBack(int square) override { Play(present::DiscTakenBackSteps(square)); }
+  void DiscTurnedBack(int square, int colour) override {
+    Play(present::DiscTurnedBackSteps(square, colour));
+  }
   void MoveValueShown(int square, long long value) override {
     Add("DrawHintNumber " + std::to_string(square) + " " + std::to_string(value));
     number[square] = value;
@@ -189,19 +181,38 @@ class FakeView : public GameView {
 
  private:
   void Add(std::string line) { calls.push_back(std::move(line)); }
-  // The window's drawing: a picture put at once, a cell shown as a colour
-  // (the flip frames then the disc, or the plain cell), a click.
+  // The window's drawing: a picture put at once.
   void PutPicture(int square, Piece picture) {
     Add("PutPicture " + std::to_string(square) + " " + PieceName(picture));
     Show(square, picture);
   }
-  void DrawCell(int square, int colour) {
-    Add("DrawCell " + std::to_string(square) + " " + std::to_string(colour));
-    Show(square, colour == White ? Piece::white : colour == Black ? Piece::black : Piece::green);
-  }
-  void PlayClick() {
-    Add("PlayClick");
-    ++clicks;
+  // An animation's steps, without waiting. Each is recorded by where it
+  // ends: a cell coming to rest as "DrawCell square colour" (the flip
+  // frames before it unrecorded), the computer's colour picture back home as
+  // "SlidePiece square" (the square it slid to), and each click.
+  void Play(const present::Steps& steps) {
+    for (const present::Step& step : steps) {
+      switch (step.kind) {
+        case present::StepKind::Picture:
+          if (step.lasting) {
+            const int colour = step.piece == Piece::white   ? White
+                               : step.piece == Piece::black ? Black
+                                                            : Empty;
+            Add("DrawCell " + std::to_string(step.square) + " " + std::to_string(colour));
+          }
+          Show(step.square, step.piece);
+          break;
+        case present::StepKind::Slide:
+          if (step.lasting) Add("SlidePiece " + std::to_string(step.square));
+          break;
+        case present::StepKind::Click:
+          Add("PlayClick");
+          ++clicks;
+          break;
+        default:
+          break;
+      }
+    }
   }
   void Show(int square, Piece picture) {
     cell[square] = picture;

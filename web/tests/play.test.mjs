@@ -445,6 +445,32 @@ test('the help, and the animation panel turning its disc three times at the slid
   assert.equal(await page.$eval('#Image4 img', (i) => i.src), await page.$eval('#black img', (i) => i.src));
 });
 
+test('each square is described to screen readers in the desktop\'s words', async () => {
+  if (await turnState() !== Turn.Idle) await page.click('#Button4');
+  if (!await page.$eval('#CheckBox1 input', (c) => c.checked)) await page.click('#CheckBox1 input');
+  await page.click('#Button5');
+  await settle();
+  await answer('はい');  // Black, first
+  await settle();
+  const words = () => page.$$eval('#board [role=gridcell]', (cells) => cells.map((c) => c.getAttribute('aria-label')));
+  const board = await readBoard();
+  const said = await words();
+  assert.equal(said[19], `3 の D: 空き: 置けます, 評価値 ${board[19].value}`);
+  assert.equal(said[27], '4 の D: 白');
+  assert.equal(said[28], '4 の E: 黒');
+  assert.equal(said[0], '1 の A: 空き');
+  // After a move and the reply, the words follow the board: a square says
+  // that a disc may go there exactly where the hint ring is.
+  await playSquare(19);
+  while (await settle()) await answer('OK');
+  const now = await readBoard();
+  const saidNow = await words();
+  assert.notEqual(now[19].look, 'h');
+  now.forEach((c, s) => assert.equal(saidNow[s].includes('置けます'), c.look === 'h', saidNow[s]));
+  await page.click('#Button4');
+  await settle();
+});
+
 test('the board keeps a canvas pixel for each screen pixel at every density', async (t) => {
   for (const [width, height, density] of [[774, 756, 1], [1024, 768, 2], [800, 1280, 3], [500, 400, 1.5]]) {
     await t.test(`${width} x ${height} at ${density}`, async () => {
