@@ -186,7 +186,7 @@ void MidgameSearch::Deepen(const BitBoard& b, bool allValues, MidgameResult& r) 
     for (int i = 0; i < n; ++i) {
       const BitBoard child = Play(b, list[i].square, list[i].flips);
       int v;
-      if (allValues || i == 0) {
+      if (allValues || i == 0 || ((valued_ >> list[i].square) & 1)) {
         v = -Node(child.mover, child.opponent, -kInfinity, kInfinity, depth - 1);
       } else {
         v = -Node(child.mover, child.opponent, -alpha - 1, -alpha, depth - 1);
@@ -215,6 +215,8 @@ void MidgameSearch::Deepen(const BitBoard& b, bool allValues, MidgameResult& r) 
       }
     }
     if (!allValues) {
+      for (std::uint64_t v = valued_; v; v &= v - 1)
+        r.value[LowestSquare(v)] = value[LowestSquare(v)];
       r.best = 1ULL << bestSquare;
       r.value[bestSquare] = alpha;
     }
@@ -259,5 +261,16 @@ MidgameResult MidgameSearch::Search(const BitBoard& b, const Evaluator& evaluato
   evaluator_ = nullptr;
   cancel_ = nullptr;
   progress_ = nullptr;
+  return r;
+}
+
+MidgameResult MidgameSearch::SearchValuing(const BitBoard& b, const Evaluator& evaluator,
+                                           std::uint64_t valued, const MidgameBudget& budget,
+                                           const std::atomic<bool>* cancel) {
+  // A mover that passes has no moves to value: the squares must not be taken
+  // for the opponent's.
+  valued_ = valued & LegalMoves(b.mover, b.opponent);
+  MidgameResult r = Search(b, evaluator, false, budget, cancel);
+  valued_ = 0;
   return r;
 }

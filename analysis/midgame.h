@@ -65,6 +65,13 @@ class MidgameSearch {
                        const MidgameBudget& budget = {}, const std::atomic<bool>* cancel = nullptr,
                        void (*progress)(void*, int depth, int done, int total) = nullptr,
                        void* context = nullptr);
+  // The same search of the best move alone, that also values the squares of
+  // valued (legal moves of b; others are ignored) in the same iterations: a
+  // value there is never above score, as both come from one search. value
+  // holds the best square's value and those of valued.
+  MidgameResult SearchValuing(const BitBoard& b, const Evaluator& evaluator, std::uint64_t valued,
+                              const MidgameBudget& budget = {},
+                              const std::atomic<bool>* cancel = nullptr);
 
   // Positions searched since construction (read while a search runs, too).
   std::uint64_t Nodes() const { return nodes_.load(std::memory_order_relaxed); }
@@ -109,6 +116,7 @@ class MidgameSearch {
   double start_ = 0;
   bool mayRunOut_ = false;  // the first iteration has finished: time may stop the search
   bool stopped_ = false;
+  std::uint64_t valued_ = 0;  // root moves valued besides the best (SearchValuing)
   void (*progress_)(void*, int, int, int) = nullptr;
   void* context_ = nullptr;
 };

@@ -9,6 +9,9 @@
 inline constexpr int kExitBadInput = 1;
 // The command line itself is wrong; the usage of the command follows.
 inline constexpr int kExitUsage = 2;
+// The installation is broken: a file the program ships with (the trained
+// evaluation) is missing or damaged. No input of the user's can mend it.
+inline constexpr int kExitInstallation = 3;
 
 class CliError : public std::runtime_error {
  public:
@@ -24,4 +27,7 @@ class CliError : public std::runtime_error {
 }
 [[noreturn]] inline void FailUsage(const std::string& message) {
   throw CliError(kExitUsage, message);
+}
+[[noreturn]] inline void FailInstallation(const std::string& message) {
+  throw CliError(kExitInstallation, message);
 }

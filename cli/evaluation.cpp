@@ -8,6 +8,8 @@
 const Evaluator& TrainedEvaluation() {
   std::string error;
   const PatternEvaluation* evaluation = ShippedEvaluation(&error);
-  if (!evaluation) FailInput("the trained evaluation cannot be read: " + error);
+  if (!evaluation)
+    FailInstallation("the trained evaluation cannot be read: " + error +
+                     " (the installation is broken: reinstall the program)");
   return *evaluation;
 }

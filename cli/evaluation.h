@@ -4,6 +4,6 @@
 #include "analysis/evaluator.h"
 
 // The shipped trained evaluation, read when first asked for. Throws CliError
-// (bad input) naming the file and what is wrong with it when it is missing
-// or damaged.
+// (a broken installation, kExitInstallation) naming the file and what is
+// wrong with it when it is missing or damaged.
 const Evaluator& TrainedEvaluation();

@@ -55,7 +55,9 @@ const char* const kToolUsage =
     "game, table or position that is not one, an illegal move, or a number the\n"
     "option does not take (out of its range, an odd number of games); 2 a wrong\n"
     "command line: an unknown command or option, a missing argument, or a value\n"
-    "that is neither a number nor one of the option's words (the usage follows).\n"
+    "that is neither a number nor one of the option's words (the usage follows);\n"
+    "3 a broken installation: the trained evaluation (evaluation.bin), which solve\n"
+    "--depth and review need, is missing or damaged (reinstall the program).\n"
     "The message names the file, move or value. Nothing is written to standard\n"
     "output on failure.\n"
     "\n"
@@ -107,21 +109,24 @@ const std::map<std::string, CommandInfo>& Commands() {
         "                      to move: X or O (or B or W)\n"
         "  --max-empties N     refuse exact solutions of positions with more than N\n"
         "                      empty squares (default 24; each more square can double\n"
-        "                      the time)\n"
+        "                      the time), also those of --depth\n"
         "  --best              the best move and its result only (faster: the other\n"
         "                      moves are not valued)\n"
-        "  --depth N           estimates instead, by a search N moves deep (1-60) with\n"
-        "                      the trained evaluation, for any number of empty squares;\n"
-        "                      they are exact only when the search reaches the end of\n"
-        "                      the game\n"
+        "  --depth N           estimates instead, by a search N moves deep (1-14) with\n"
+        "                      the trained evaluation, for any number of empty squares\n"
+        "                      (14 takes seconds to a minute; each move more several\n"
+        "                      times as long). A depth of at least the empty squares\n"
+        "                      (up to 60) reaches the end of the game: the position is\n"
+        "                      solved exactly, within --max-empties, and said to be\n"
+        "                      exact; a deeper estimate is refused\n"
         "  --json              {\"to_move\": \"black\", \"empties\": 20, \"moves\": {\"a2\":\n"
         "                      38, ...}, \"best\": [\"a2\"], \"score\": 38, \"nodes\": N,\n"
         "                      \"seconds\": S}; to_move is null when the game is over\n"
         "                      (score is then black's final disc difference); with\n"
         "                      --best, moves holds the best moves only; with --depth,\n"
-        "                      \"exact\": false (true when the search reached the end)\n"
-        "                      and \"depth\": N follow score, and the values are\n"
-        "                      estimates in whole discs\n"
+        "                      \"exact\": false (true when the depth reaches the end of\n"
+        "                      the game: an exact solution) and \"depth\": N follow\n"
+        "                      score, and estimates are in whole discs\n"
         "A progress line is drawn on standard error (when it is a terminal) once a\n"
         "solution takes more than a second.\n",
         {"--position", "--max-empties", "--depth"},
@@ -141,25 +146,35 @@ const std::map<std::string, CommandInfo>& Commands() {
         "24) the exact result before and after each move, each move that gave away\n"
         "discs marked (\"この手で 6 石損: 最善は c7\") with the best move ringed on the\n"
         "board; only these moves can count among the pupil's worst. Before that, each\n"
-        "turn is judged by an estimate: a search 8 moves deep (--depth N, 1-60) with\n"
-        "the trained evaluation, before and after the move. Charts show the result over\n"
-        "the whole game (estimated, dashed, then exact) and both sides' number of legal\n"
-        "moves.\n"
+        "turn is judged by an estimate: a search 8 moves deep (--depth N, 1-12) with\n"
+        "the trained evaluation, which values the best move and the one played. A\n"
+        "position with at most as many empty squares as the depth is judged exactly\n"
+        "instead, since the search would reach the end of the game. Charts show the\n"
+        "result over the whole game (estimated, dashed, then exact) and both sides'\n"
+        "number of legal moves.\n"
         "A progress bar is drawn on standard error when it is a terminal.\n"
         "  -o FILE             the report to write (not the game file itself)\n"
-        "  --depth N           the estimating search's depth in moves (default 8)\n"
+        "  --depth N           the estimating search's depth in moves (default 8, at\n"
+        "                      most 12: every turn is searched, a whole game at 12\n"
+        "                      takes a minute or two and each move more several times\n"
+        "                      as long; a deeper one is refused)\n"
         "  --json              print the judgement of every turn instead of writing a\n"
-        "                      report: {\"turns\": [{\"turn\": 1, \"colour\": \"black\",\n"
-        "                      \"move\": \"f5\", \"exact\": false, \"score\": 0, \"best\":\n"
-        "                      [\"f5\"], \"best_score\": 0, \"loss\": 0}, ...]}; turn counts\n"
-        "                      passes; colour is black or white; move is a square or\n"
-        "                      \"pass\"; score is the final disc difference (the\n"
-        "                      mover's discs minus the opponent's) after the move,\n"
-        "                      best_score the same after the best move, best the best\n"
-        "                      moves (empty for a pass; an estimate names the one it\n"
-        "                      found, and the move played when it is as good), and\n"
-        "                      loss = best_score - score >= 0; exact is false for the\n"
-        "                      estimated turns\n"
+        "                      report: {\"human\": \"black\", \"level\": 2, \"level_name\":\n"
+        "                      \"初段\", \"worst\": [47, 53], \"turns\": [{\"turn\": 1,\n"
+        "                      \"colour\": \"black\", \"move\": \"f5\", \"exact\": false,\n"
+        "                      \"score\": 0, \"best\": [\"f5\"], \"best_score\": 0, \"loss\":\n"
+        "                      0}, ...]}; human is the pupil's colour and level and\n"
+        "                      level_name the computer's, as the report names them\n"
+        "                      (null when not recorded); worst the turns of the\n"
+        "                      pupil's costliest moves, as the report opens with them;\n"
+        "                      turn counts passes; colour is black or white; move is\n"
+        "                      a square or \"pass\"; score is the final disc difference\n"
+        "                      (the mover's discs minus the opponent's) after the\n"
+        "                      move, best_score the same after the best move, best\n"
+        "                      the best moves (empty for a pass; an estimate names the\n"
+        "                      one it found, and the move played when it is as good),\n"
+        "                      and loss = best_score - score >= 0; exact is false for\n"
+        "                      the estimated turns\n"
         "  --weights FILE.tbl  the weight table of 初段 (64 integers; default built-in)\n"
         "  --human COLOUR      the pupil's colour (default: the user's colour saved in\n"
         "                      a .log file; black for a transcript)\n"
@@ -374,6 +389,7 @@ std::string Run(const std::string& name, const Parsed& p) {
     SolveRequest q;
     q.gameArg = position ? "" : p.positionals[0];
     q.positionText = position ? p.values.at("--position") : "";
+    q.position = position;
     if (p.values.count("--max-empties"))
       q.maxEmpties =
           static_cast<int>(NumberIn("--max-empties", p.values.at("--max-empties"), 0, 60));
@@ -393,6 +409,11 @@ std::string Run(const std::string& name, const Parsed& p) {
     const int depth = p.values.count("--depth")
                           ? static_cast<int>(NumberIn("--depth", p.values.at("--depth"), 1, 60))
                           : ReviewOptions::kReviewEstimateDepth;
+    if (depth > kMaxReviewDepth)
+      FailInput("--depth " + std::to_string(depth) + " is deeper than a review can search in " +
+                "reasonable time (at most " + std::to_string(kMaxReviewDepth) +
+                " moves: every turn is searched, and each move more takes several times as " +
+                "long); judge more of the endgame exactly with --exact N instead");
     std::vector<InputFile> inputs;
     if (IsFileArgument(p.positionals[0]))
       inputs.push_back({"the game file itself", p.positionals[0]});

@@ -60,11 +60,34 @@ void CheckOutputPath(const std::string& option, const std::string& path,
   if (::access(folder.c_str(), W_OK | X_OK) != 0) FailInput(cannot + std::strerror(errno));
 }
 
-void WriteFileOrFail(const std::string& path, const std::string& text) {
-  const FileFailure failure = WriteFileSafely(path, text, SpecialTarget::Refuse);
-  if (!failure) return;
+namespace {
+
+[[noreturn]] void FailWrite(const std::string& path, const FileFailure& failure) {
   if (failure.error == EISDIR) FailInput(path + ": cannot write: it is a directory");
   if (failure.problem == FileProblem::NotRegular)
     FailInput(path + ": cannot write: it is not a regular file (a pipe, socket or device)");
   FailInput(path + ": cannot write: " + std::strerror(failure.error != 0 ? failure.error : EIO));
+}
+
+}  // namespace
+
+void WriteFileOrFail(const std::string& path, const std::string& text) {
+  WriteFilesOrFail({{path, text}});
+}
+
+void WriteFilesOrFail(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<PreparedReplacement> prepared(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    const FileFailure failure =
+        PrepareReplacement(files[i].first, files[i].second, SpecialTarget::Refuse, prepared[i]);
+    if (!failure) continue;
+    for (size_t j = 0; j < i; ++j) DiscardReplacement(prepared[j]);
+    FailWrite(files[i].first, failure);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    const FileFailure failure = CommitReplacement(prepared[i]);
+    if (!failure) continue;
+    for (size_t j = i + 1; j < files.size(); ++j) DiscardReplacement(prepared[j]);
+    FailWrite(files[i].first, failure);
+  }
 }

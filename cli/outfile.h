@@ -25,3 +25,11 @@ void CheckOutputPath(const std::string& option, const std::string& path,
 // before. Anything but a regular file is refused. Throws CliError (bad
 // input) naming the file and the reason.
 void WriteFileOrFail(const std::string& path, const std::string& text);
+
+// Writes several files all or nothing: every text is written whole beside
+// its file before any file is replaced, so a failure of any one (a full
+// disk, the size limit) leaves every file as it was. Only a replacement
+// itself (a rename, which takes no room) failing after an earlier one leaves
+// the earlier ones written. Throws CliError as WriteFileOrFail does, naming
+// the file that failed.
+void WriteFilesOrFail(const std::vector<std::pair<std::string, std::string>>& files);

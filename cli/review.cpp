@@ -291,9 +291,13 @@ std::string ReviewPage(const GameReview& review, const Playthrough& game, const 
   return html;
 }
 
-// The turns of review as ranvel-cli review --json prints them: scores are
-// final disc differences for the side that moved.
-std::string ReviewJson(const GameReview& review) {
+// The review as ranvel-cli review --json prints it: the pupil (human), the
+// level (-1: not known), the pupil's worst moves as the report opens with
+// them, and the turns, whose scores are final disc differences for the side
+// that moved.
+std::string ReviewJson(const GameReview& review, int human, int level) {
+  JsonArray worst;
+  for (int k : review.WorstMoves(human, 3)) worst.Add(k + 1);
   JsonArray turns;
   for (size_t k = 0; k < review.turns.size(); ++k) {
     const TurnReview& t = review.turns[k];
@@ -315,7 +319,13 @@ std::string ReviewJson(const GameReview& review) {
       turn.Add("score", nullptr).Add("best", best).Add("best_score", nullptr).Add("loss", nullptr);
     turns.Add(turn);
   }
-  return JsonObject().Add("turns", turns).Text() + "\n";
+  JsonObject o;
+  o.Add("human", ColourName(human));
+  if (level < 0)
+    o.Add("level", nullptr).Add("level_name", nullptr);
+  else
+    o.Add("level", level).Add("level_name", kLevelNames[level]);
+  return o.Add("worst", worst).Add("turns", turns).Text() + "\n";
 }
 
 // The review of gameArg (the file's text), as a report page and its
@@ -341,7 +351,8 @@ std::string ReviewOutput(const std::string& gameArg, int exactEmpties, int estim
       return true;
     };
   const GameReview review = *ReviewGame(game, options, progress);
-  if (json) return ReviewJson(review);
+  if (human == 0) human = source.humanColor ? source.humanColor : Black;
+  if (json) return ReviewJson(review, human, level);
   if (summary) {
     const int n = static_cast<int>(review.turns.size());
     *summary = std::to_string(n) + " turns";
@@ -349,8 +360,7 @@ std::string ReviewOutput(const std::string& gameArg, int exactEmpties, int estim
       *summary += ", exact results from turn " + std::to_string(review.firstExact + 1) +
                   ", moves that gave away discs: " + std::to_string(review.Losses());
   }
-  if (human == 0) human = source.humanColor ? source.humanColor : Black;
-  return ReviewPage(review, game, source, exactEmpties, options.estimateDepth, human, level);
+  return ReviewPage(review, game, source, options.ExactFrom(), options.estimateDepth, human, level);
 }
 
 }  // namespace

@@ -18,6 +18,11 @@
 // on standard error. Returns a one-line summary for standard output. The
 // caller checks outPath (CheckOutputPath) before the analysis.
 // json: prints the judgement of every turn as JSON instead (outPath unused).
+// The deepest estimate of review --depth, in moves: every turn before the
+// exact part is searched, so a whole game at 12 takes a minute or two, and
+// each move more several times as long (docs/performance.md).
+inline constexpr int kMaxReviewDepth = 12;
+
 std::string ReviewCommand(const std::string& gameArg, const std::string& outPath, int exactEmpties,
                           int estimateDepth, const int weights[64], int human, int level,
                           bool showProgress, bool json);

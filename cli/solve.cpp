@@ -27,6 +27,10 @@ void ParsePosition(const std::string& text, int board[64], int* colour) {
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
   const std::string what = "position \"" + shown + "\"";
+  if (text.empty())
+    FailInput(
+        "the position is empty: it needs 64 squares a1 to h8, row by row, a space and the side "
+        "to move (an empty game \"\" is the opening position)");
   size_t i = 0;
   for (int s = 0; s < 64; ++s, ++i) {
     if (i >= text.size())
@@ -145,7 +149,7 @@ int Discs(int estimate) {
 Solution Solve(const SolveRequest& q) {
   Solution r;
   r.colour = Black;
-  if (!q.positionText.empty()) {
+  if (q.position) {
     ParsePosition(q.positionText, r.board, &r.colour);
   } else {
     Playthrough game;
@@ -157,18 +161,39 @@ Solution Solve(const SolveRequest& q) {
   const BitBoard b = BitBoardOf(r.board, r.colour);
   r.empties = EmptyCount(b);
   const bool over = !LegalMoves(b.mover, b.opponent) && !LegalMoves(b.opponent, b.mover);
-  if (r.empties > q.maxEmpties && !over && q.depth == 0)
-    FailInput("the position has " + std::to_string(r.empties) +
-              " empty squares, more than the limit of " + std::to_string(q.maxEmpties) +
-              ": an exact solution could take hours (raise it with --max-empties N, or "
-              "estimate with --depth N)");
+  // A search as deep as the empty squares reaches the end of every line: it
+  // is the exact solution, which the solver finds far sooner.
+  const bool estimate = q.depth > 0 && q.depth < r.empties;
+  const std::string empties = std::to_string(r.empties) + " empty squares";
+  const std::string limit = std::to_string(q.maxEmpties);
+  const std::string depth = "--depth " + std::to_string(q.depth);
+  const std::string deepest = std::to_string(kMaxEstimateDepth);
+  if (!over && !estimate && r.empties > q.maxEmpties) {
+    if (q.depth == 0)
+      FailInput("the position has " + empties + ", more than the limit of " + limit +
+                ": an exact solution could take hours (raise it with --max-empties N, or "
+                "estimate with --depth N, N at most " +
+                deepest + ")");
+    FailInput(depth + " reaches the end of the game from " + empties +
+              ", which is an exact solution, and " + empties + " are more than the limit of " +
+              limit +
+              ": it could take hours (raise the limit with --max-empties N, or estimate "
+              "with a --depth of at most " +
+              deepest + ")");
+  }
+  if (!over && estimate && q.depth > kMaxEstimateDepth)
+    FailInput(depth + " is deeper than an estimate can search in reasonable time: at most " +
+              deepest + " moves, each move more taking several times as long" +
+              (r.empties <= q.maxEmpties
+                   ? "; the position has " + empties + ", which are solved exactly without --depth"
+                   : std::string()));
 
   ProgressLine progress(q.showProgress && !over, std::popcount(LegalMoves(b.mover, b.opponent)));
   if (over) {
     r.j.gameOver = true;
     r.j.score = FinalScore(b.mover, b.opponent);
     r.depth = q.depth;
-  } else if (q.depth > 0) {
+  } else if (estimate) {
     const Evaluator& evaluator = TrainedEvaluation();
     MidgameSearch search;
     MidgameBudget budget;
@@ -191,6 +216,7 @@ Solution Solve(const SolveRequest& q) {
         r.empties >= EndgameSolver::kEvaluatorEmpties ? ShippedEvaluation() : nullptr;
     EndgameSolver solver(20, EndgameSolver::Instructions::Best, evaluation);
     r.j = solver.Judge(b, !q.bestOnly, ProgressLine::Update, &progress);
+    r.depth = q.depth;
   }
   progress.Stop();
   r.seconds = progress.Seconds();
@@ -258,6 +284,9 @@ std::string SolutionText(const Solution& r) {
       if ((j.best >> s) & 1) text += (k++ ? " " : "") + SquareName(s);
     text += " (" + Signed(j.score) + ")\n";
   }
+  if (r.exact && r.depth > 0)
+    text += "Exact: a search " + std::to_string(r.depth) + " moves deep reaches the end of the " +
+            "game from " + std::to_string(r.empties) + " empty squares; solved exactly.\n";
   char line[96];
   std::snprintf(line, sizeof line, "%llu positions searched in %.2f s\n",
                 static_cast<unsigned long long>(j.nodes), r.seconds);

@@ -4,10 +4,16 @@
 
 #include <string>
 
+// The deepest estimate solve searches, in moves. Each move deeper takes
+// several times as long: 14 takes seconds to a minute from the opening to
+// 30 empty squares, 16 minutes (docs/performance.md).
+inline constexpr int kMaxEstimateDepth = 14;
+
 struct SolveRequest {
   // The position to solve: after gameArg, or positionText ("BOARD SIDE")
-  // when it is not empty.
+  // when position is set (--position; an empty text is refused).
   std::string gameArg, positionText;
+  bool position = false;
   // Exact solutions of positions with more empty squares are refused (a
   // finished game is answered whatever its empty squares).
   int maxEmpties = 24;
@@ -17,8 +23,10 @@ struct SolveRequest {
   bool showProgress = false;
   // The best move and its value alone.
   bool bestOnly = false;
-  // 0: exact results; else estimates by a search this many moves deep (exact
-  // when it reaches the end of the game), for any number of empty squares.
+  // 0: exact results; else estimates by a search this many moves deep, at
+  // most kMaxEstimateDepth, for any number of empty squares. A depth of the
+  // position's empty squares or more reaches the end of the game: the exact
+  // solution, within maxEmpties.
   int depth = 0;
 };
 

@@ -41,7 +41,10 @@ std::string TournamentCommand(const TournamentOptions& o) {
     };
   const TournamentResult r =
       RunTournament(std::move(players), o.gamesPerPairing, o.seed, o.threads, progress);
-  if (!o.csvPath.empty()) WriteFileOrFail(o.csvPath, LeagueCsv(r));
-  if (!o.htmlPath.empty()) WriteFileOrFail(o.htmlPath, LeagueHtml(r));
+  // Both files or neither: a page that can't be written leaves the old CSV.
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!o.csvPath.empty()) files.emplace_back(o.csvPath, LeagueCsv(r));
+  if (!o.htmlPath.empty()) files.emplace_back(o.htmlPath, LeagueHtml(r));
+  WriteFilesOrFail(files);
   return o.json ? LeagueJson(r) : LeagueText(r);
 }

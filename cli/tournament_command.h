@@ -22,7 +22,7 @@ struct TournamentOptions {
 
 // Checks every input file and both output paths before any game, prints
 // warnings (same names, same weights) on standard error, plays, writes the
-// CSV and HTML files, and returns the league table as text or JSON. Throws
-// CliError: bad input for refused files or an output that can't be written,
-// a usage error for fewer than two players.
+// CSV and HTML files (both or neither: WriteFilesOrFail), and returns the league table as text or
+// JSON. Throws CliError: bad input for refused files or an output that can't be written, a usage
+// error for fewer than two players.
 std::string TournamentCommand(const TournamentOptions& o);

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "game/files.h"
 
 namespace {
@@ -12,15 +16,26 @@ struct Loaded {
   std::string error;
 };
 
+// Why the file could not be read, in a few words.
+std::string ReadProblem(const FileFailure& f) {
+  switch (f.problem) {
+    case FileProblem::TooLarge:
+      return "larger than the weight file's limit of " +
+             std::to_string(evaluation::kMaxFileBytes / (1 << 20)) + " MB";
+    case FileProblem::NotRegular:
+      return f.error == EISDIR ? "it is a directory"
+                               : "it is not a regular file (a named pipe, socket or device)";
+    default:
+      return f.error != 0 ? std::strerror(f.error) : "it could not be read";
+  }
+}
+
 Loaded Load(const std::string& path) {
   Loaded result;
   const FileRead file = ReadFileBounded(path, false, evaluation::kMaxFileBytes);
   if (!file.ok()) {
-    result.error = path + ": " +
-                   (file.failure.problem == FileProblem::TooLarge
-                        ? std::string("larger than the weight file's limit")
-                    : file.unopened ? std::string("cannot be opened")
-                                    : std::string("cannot be read"));
+    result.error = path + (file.unopened ? ": cannot be opened: " : ": cannot be read: ") +
+                   ReadProblem(file.failure);
     return result;
   }
   result.evaluation = PatternEvaluation::Parse(
@@ -52,7 +67,11 @@ const PatternEvaluation* ShippedEvaluation(std::string* error) {
     const std::string folder = ProgramFolder();
     Loaded beside = Load(folder + kEvaluationFileName);
     if (beside.evaluation || folder.empty()) return beside;
-    Loaded installed = Load(folder + "../share/ranvel/" + kEvaluationFileName);
+    // <prefix>/bin/../share/ranvel/ as <prefix>/share/ranvel/: the program's
+    // folder is a real one (/proc/self/exe names no link), so ".." is its parent.
+    const std::filesystem::path share =
+        std::filesystem::path(folder + "../share/ranvel/" + kEvaluationFileName).lexically_normal();
+    Loaded installed = Load(share.string());
     if (!installed.evaluation) installed.error = beside.error + "; " + installed.error;
     return installed;
   }();

@@ -294,9 +294,11 @@ FileRead ReadFileBounded(const std::string& path, bool allowPipes, long long max
   return result;
 }
 
-FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
-                            SpecialTarget special) {
-  const std::string target = FollowLinks(path);
+FileFailure PrepareReplacement(const std::string& path, const std::string& bytes,
+                               SpecialTarget special, PreparedReplacement& prepared) {
+  prepared = PreparedReplacement{};
+  prepared.target = FollowLinks(path);
+  const std::string& target = prepared.target;
   struct stat info {};
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (!exists && errno != ENOENT) return FailureOf(errno);
@@ -304,9 +306,9 @@ FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
   if (exists && !S_ISREG(info.st_mode)) {
     if (special == SpecialTarget::Refuse) return Problem(FileProblem::NotRegular);
     // A device or pipe can't be replaced; it takes the bytes as they come.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return FailureOf(errno);
-    return WriteSyncClose(fd, bytes);
+    prepared.how = PreparedReplacement::How::Into;
+    prepared.bytes = bytes;
+    return {};
   }
   // An existing file that may not be written is refused even where the folder
   // would let a replacement take its place: its owner protected it.
@@ -314,11 +316,14 @@ FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
 
   RemoveStaleReplacements(target);
   // The replacement is private until it has the old file's permissions.
-  std::string temporary;
-  const int fd = CreateReplacement(target, exists ? 0600 : 0666, temporary);
+  const int fd = CreateReplacement(target, exists ? 0600 : 0666, prepared.temporary);
   if (fd < 0) {
-    if (errno == EACCES) return WriteInPlace(target, bytes);
-    return FailureOf(errno);
+    const int err = errno;
+    prepared.temporary.clear();
+    if (err != EACCES) return FailureOf(err);
+    prepared.how = PreparedReplacement::How::InPlace;
+    prepared.bytes = bytes;
+    return {};
   }
   FileFailure failure;
   if (exists && ::fchmod(fd, info.st_mode & 0777) != 0) {
@@ -327,8 +332,7 @@ FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
   } else {
     failure = WriteSyncClose(fd, bytes);
   }
-  if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) failure = FailureOf(errno);
-  if (failure) ::unlink(temporary.c_str());
+  if (failure) DiscardReplacement(prepared);
   return failure;
 }
 
@@ -348,6 +352,40 @@ FileFailure CheckWritable(const std::string& path, SpecialTarget special) {
   // A new file: its folder must exist and take it.
   if (::access(FolderOf(target).c_str(), W_OK | X_OK) != 0) return FailureOf(errno);
   return {};
+}
+
+FileFailure CommitReplacement(PreparedReplacement& prepared) {
+  FileFailure failure;
+  switch (prepared.how) {
+    case PreparedReplacement::How::Rename:
+      if (::rename(prepared.temporary.c_str(), prepared.target.c_str()) != 0) {
+        failure = FailureOf(errno);
+        DiscardReplacement(prepared);
+      }
+      break;
+    case PreparedReplacement::How::InPlace:
+      failure = WriteInPlace(prepared.target, prepared.bytes);
+      break;
+    case PreparedReplacement::How::Into: {
+      const int fd = ::open(prepared.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+      failure = fd < 0 ? FailureOf(errno) : WriteSyncClose(fd, prepared.bytes);
+      break;
+    }
+  }
+  prepared.temporary.clear();
+  return failure;
+}
+
+void DiscardReplacement(PreparedReplacement& prepared) {
+  if (!prepared.temporary.empty()) ::unlink(prepared.temporary.c_str());
+  prepared.temporary.clear();
+}
+
+FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
+                            SpecialTarget special) {
+  PreparedReplacement prepared;
+  const FileFailure failure = PrepareReplacement(path, bytes, special, prepared);
+  return failure ? failure : CommitReplacement(prepared);
 }
 
 namespace {

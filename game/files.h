@@ -92,6 +92,35 @@ FileFailure WriteFileSafely(const std::string& path, const std::string& bytes,
 // the old file.
 FileFailure CheckWritable(const std::string& path, SpecialTarget special = SpecialTarget::Refuse);
 
+// WriteFileSafely in two halves, so that several files can be replaced all
+// or nothing: prepare every one, and commit them only once all are prepared
+// (discarding the prepared ones when one fails).
+struct PreparedReplacement {
+  enum class How {
+    Rename,   // temporary, written whole and synchronised, is renamed over target
+    InPlace,  // the folder can't take a temporary file: bytes are written over target
+    Into,     // target is a device or pipe (SpecialTarget::WriteInto): bytes go into it
+  };
+  How how = How::Rename;
+  std::string target;     // the file path names, links followed
+  std::string temporary;  // Rename: the written file beside target, until committed
+  std::string bytes;      // InPlace and Into: what the commit writes
+};
+
+// Checks path and writes bytes to a new file beside it as WriteFileSafely
+// does, leaving path as it was; for a folder that can't take the temporary
+// file, or a special target written into, the bytes are only kept. Returns
+// the failure, if any; on failure no temporary file is left.
+FileFailure PrepareReplacement(const std::string& path, const std::string& bytes,
+                               SpecialTarget special, PreparedReplacement& prepared);
+// Puts a prepared replacement in place: a rename, which needs no room on the
+// disk, or the write kept for later. Returns the failure, if any (the
+// temporary file is then removed and the target left as it was, except
+// after a failed write in place, marked direct).
+FileFailure CommitReplacement(PreparedReplacement& prepared);
+// Removes a prepared replacement's temporary file; the target stays as it was.
+void DiscardReplacement(PreparedReplacement& prepared);
+
 // Where the game reads and saves its log files. The programs use the disk
 // (DiskFiles); another store (one in memory) keeps the same contract.
 class FileStore {

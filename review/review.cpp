@@ -83,14 +83,15 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
   review.mobility[White] = LegalCount(review.board, White);
   review.outlook = OutlookOf(game, options.firstMover);
 
-  // The judged part: from the first turn with at most exactEmpties empty squares.
+  // The judged part: from the first turn with at most ExactFrom() empty squares.
+  const int exactFrom = options.ExactFrom();
   review.firstExact = n;
   for (int k = 0; k < n; ++k)
-    if (EmptiesOf(review.turns[k].before) <= options.exactEmpties) {
+    if (EmptiesOf(review.turns[k].before) <= exactFrom) {
       review.firstExact = k;
       break;
     }
-  review.finalExact = EmptiesOf(review.board) <= options.exactEmpties;
+  review.finalExact = EmptiesOf(review.board) <= exactFrom;
 
   const int estimated = options.evaluator ? review.firstExact : 0;
   const int total = n + (n - review.firstExact) + 1 + estimated;
@@ -104,30 +105,24 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
     if (!stepDone()) return std::nullopt;
   }
 
-  // Before the exact part, estimates: the search's best value, and the
-  // played move's value by a search one move less deep after it.
+  // Before the exact part, estimates: the search's best value and, from the
+  // same search, the played move's (so it is never above the best).
   if (estimated > 0) {
     auto search = std::make_unique<MidgameSearch>();
     MidgameBudget budget;
+    budget.depth = options.estimateDepth;
     for (int k = 0; k < estimated; ++k) {
       TurnReview& t = review.turns[k];
       const int sign = t.mover == Black ? 1 : -1;
       const BitBoard b = BitBoardOf(t.before, t.mover);
-      budget.depth = options.estimateDepth;
-      const MidgameResult r = search->Search(b, *options.evaluator, false, budget);
+      const std::uint64_t move = t.square >= 0 ? 1ULL << t.square : 0;
+      const MidgameResult r = search->SearchValuing(b, *options.evaluator, move, budget);
       auto discs = [](int estimate) {
         return (estimate + (estimate >= 0 ? kEstimateUnit / 2 : -kEstimateUnit / 2)) /
                kEstimateUnit;
       };
       const int best = discs(r.score);
-      int played = best;
-      if (t.square >= 0 && !((r.best >> t.square) & 1)) {
-        budget.depth = options.estimateDepth - 1;
-        const std::uint64_t flips = Flips(t.square, b.mover, b.opponent);
-        // The value the search gave the move, never above the best.
-        played = -discs(
-            search->Search(Play(b, t.square, flips), *options.evaluator, false, budget).score);
-      }
+      const int played = t.square >= 0 ? discs(r.value[t.square]) : best;
       t.estimated = true;
       t.valueBefore = sign * best;
       t.valueAfter = sign * played;

@@ -5,6 +5,7 @@
 // sides' number of legal moves.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,10 @@ struct ReviewOptions {
   int estimateDepth = kReviewEstimateDepth;
   // Enough for a whole game to be judged within seconds on one core.
   static constexpr int kReviewEstimateDepth = 8;
+  // The judge's part starts at this many empty squares: exactEmpties, or,
+  // with an evaluator, estimateDepth when that is more, since an estimate
+  // that deep reaches the end of the game and is the exact result anyway.
+  int ExactFrom() const { return evaluator ? std::max(exactEmpties, estimateDepth) : exactEmpties; }
   // Called on the reviewing thread as soon as a position is judged, with its
   // result as Black's discs minus White's and whether it is exact: turn k
   // (0-based) for the position before record k + 1, the number of records
@@ -85,7 +90,7 @@ struct GameReview {
   int scores[3] = {};    // discs of White [1] and Black [2]
   int mobility[3] = {};  // legal moves of White [1] and Black [2]
   Outlook outlook;
-  // Its exact result (Black minus White), when it has at most exactEmpties
+  // Its exact result (Black minus White), when it has at most ExactFrom()
   // empty squares (always so when any turn is judged); the score of a
   // finished game.
   bool finalExact = false;

@@ -52,12 +52,17 @@ class TestEndgameCli : public QObject {
   void solveByDepth();
   void reviewReport();
   void reviewJson();
+  void reviewJsonLoss_data();
+  void reviewJsonLoss();
+  void reviewJsonPupil_data();
+  void reviewJsonPupil();
   void reviewOpening_data();
   void reviewOpening();
   void svgIsWellFormed();
   void outputThroughLink();
   void badInput_data();
   void badInput();
+  void damagedEvaluation_data();
   void damagedEvaluation();
 
  private:
@@ -187,6 +192,21 @@ void TestEndgameCli::solveByDepth() {
   QCOMPARE(text.status, 0);
   QVERIFY2(text.out.contains("by an estimate from a search 4 moves deep (not exact)"),
            text.out.data());
+  // As deep as the empty squares or deeper: solved exactly, and said so.
+  const Run exactText = RunCli({"solve", prefix, "--depth", "20"});
+  QCOMPARE(exactText.status, 0);
+  QVERIFY2(exactText.out.contains("after that move with perfect play of both sides.\n") &&
+               exactText.out.contains("Exact: a search 20 moves deep reaches the end of the game "
+                                      "from 12 empty squares; solved exactly.\n"),
+           exactText.out.data());
+  // 20 empty squares at --depth 60: the exact solution (once a search of
+  // over a minute), with the solver's values.
+  const QStringList ffo{"--position", QString(kFfo40) + " X"};
+  const QJsonObject ffoDeep = SolveJson(ffo + QStringList{"--depth", "60"});
+  QCOMPARE(ffoDeep["exact"], QJsonValue(true));
+  QCOMPARE(ffoDeep["depth"].toInt(), 60);
+  QCOMPARE(ffoDeep["score"].toInt(), 38);
+  QCOMPARE(ffoDeep["moves"], SolveJson(ffo)["moves"]);
 }
 
 // The written report, end to end (the review's data is checked as data in
@@ -284,6 +304,73 @@ void TestEndgameCli::reviewJson() {
   QCOMPARE(passTurn["best"].toArray(), QJsonArray{});
   QCOMPARE(passTurn["loss"].toInt(), 0);
   QCOMPARE(passTurn["score"], passTurn["best_score"]);
+}
+
+void TestEndgameCli::reviewJsonLoss_data() {
+  QTest::addColumn<QString>("game");
+  QTest::addColumn<int>("depth");
+  for (int depth = 1; depth <= 3; ++depth) {
+    QTest::addRow("sample game, depth %d", depth) << QString(kSampleGame) << depth;
+    QTest::addRow("lost game, depth %d", depth) << QString(kLostGame) << depth;
+  }
+}
+
+// With the trained evaluation at any depth, an estimated turn never gains
+// discs: its score and best_score come from one search.
+void TestEndgameCli::reviewJsonLoss() {
+  QFETCH(QString, game);
+  QFETCH(int, depth);
+  const Run r = RunCli({"review", game, "--json", "--depth", QString::number(depth)});
+  QCOMPARE(r.status, 0);
+  const QJsonArray turns = QJsonDocument::fromJson(r.out).object()["turns"].toArray();
+  QVERIFY(!turns.isEmpty());
+  for (const QJsonValue& v : turns) {
+    const QJsonObject t = v.toObject();
+    QVERIFY2(t["loss"].toInt() >= 0, QJsonDocument(t).toJson().constData());
+    QCOMPARE(t["loss"].toInt(), t["best_score"].toInt() - t["score"].toInt());
+  }
+}
+
+void TestEndgameCli::reviewJsonPupil_data() {
+  QTest::addColumn<QStringList>("args");  // @white.log: kBlunders saved with the user as White
+  QTest::addColumn<QString>("human");
+  QTest::addColumn<QJsonValue>("level");
+  QTest::addColumn<QJsonValue>("levelName");
+  QTest::addColumn<QJsonArray>("worst");
+  const QJsonArray blackWorst{47, 49, 53};
+  QTest::newRow("transcript: black, level not recorded")
+      << QStringList{kBlunders} << "black" << QJsonValue() << QJsonValue() << blackWorst;
+  QTest::newRow("the log's colour, level by name")
+      << QStringList{"@white.log", "--level", "名人"} << "white" << QJsonValue(3)
+      << QJsonValue("名人") << QJsonArray();
+  QTest::newRow("--human over the log's, level by number")
+      << QStringList{"@white.log", "--human", "black", "--level", "2"} << "black" << QJsonValue(2)
+      << QJsonValue("初段") << blackWorst;
+}
+
+// review --json tells the pupil's colour (--human, the log's, or black),
+// the level (--level; null when not recorded) and the pupil's worst moves,
+// as the report opens with them.
+void TestEndgameCli::reviewJsonPupil() {
+  QFETCH(QStringList, args);
+  QFETCH(QString, human);
+  QFETCH(QJsonValue, level);
+  QFETCH(QJsonValue, levelName);
+  QFETCH(QJsonArray, worst);
+  if (args[0] == "@white.log") {
+    const Run log = RunCli({"convert", kBlunders, "--to", "log", "--human", "white"});
+    QCOMPARE(log.status, 0);
+    args[0] = WriteFile(dir_.filePath("white.log"), log.out);
+  }
+  const Run r = RunCli(QStringList{"review", "--json", "--exact", "14", "--depth", "2"} + args);
+  QVERIFY2(r.status == 0, r.err.data());
+  const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+  QCOMPARE(o.keys(), (QStringList{"human", "level", "level_name", "turns", "worst"}));
+  QCOMPARE(o["human"].toString(), human);
+  QCOMPARE(o["level"], level);
+  QCOMPARE(o["level_name"], levelName);
+  QCOMPARE(o["worst"].toArray(), worst);
+  QCOMPARE(o["turns"].toArray().size(), 60);
 }
 
 void TestEndgameCli::reviewOpening_data() {
@@ -401,6 +488,26 @@ void TestEndgameCli::badInput_data() {
       << QStringList{"solve", "d3", "--depth", "0"} << 1 << "--depth";
   QTest::newRow("depth not a number")
       << QStringList{"solve", "d3", "--depth", "deep"} << 2 << "not a number";
+  // A depth that reaches the end of the game is an exact solution, held to
+  // --max-empties; a deeper estimate than the machine finishes is refused.
+  QTest::newRow("depth to the end of the opening")
+      << QStringList{"solve", "", "--depth", "60"} << 1
+      << "--depth 60 reaches the end of the game from 60 empty squares, which is an exact "
+         "solution, and 60 empty squares are more than the limit of 24";
+  QTest::newRow("depth to the end, limit lowered")
+      << QStringList{"solve", "--position", full + " X", "--depth", "20", "--max-empties", "19"}
+      << 1 << "more than the limit of 19";
+  QTest::newRow("estimate too deep")
+      << QStringList{"solve", "--best", "", "--depth", "15"} << 1
+      << "--depth 15 is deeper than an estimate can search in reasonable time: at most 14 moves";
+  QTest::newRow("estimate too deep for an endgame")
+      << QStringList{"solve", "--position", full + " X", "--depth", "19"} << 1
+      << "at most 14 moves, each move more taking several times as long; the position has 20 "
+         "empty squares, which are solved exactly without --depth";
+  QTest::newRow("review too deep") << QStringList{"review", kLostGame, "--json", "--depth", "13"}
+                                   << 1 << "--depth 13 is deeper than a review can search";
+  QTest::newRow("empty position") << QStringList{"solve", "--position", ""} << 1
+                                  << "the position is empty";
   QTest::newRow("game and position")
       << QStringList{"solve", "d3", "--position", full + " X"} << 2 << "either GAME or --position";
   QTest::newRow("nothing to solve") << QStringList{"solve"} << 2 << "GAME is missing";
@@ -506,37 +613,75 @@ void TestEndgameCli::badInput() {
   QVERIFY(r.out.isEmpty());
 }
 
-// A copy of the program beside a missing, truncated or foreign weight file:
-// the commands that need the trained evaluation fail with a message naming
-// it and status 1; a small endgame solved exactly does not need it.
+void TestEndgameCli::damagedEvaluation_data() {
+  QTest::addColumn<QString>("kind");  // what stands as evaluation.bin beside the program
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("missing") << "missing"
+                           << "@bin/evaluation.bin: cannot be opened: No such file or directory; "
+                              "@prefix/share/ranvel/evaluation.bin: cannot be opened: No such "
+                              "file or directory";
+  QTest::newRow("truncated") << "truncated"
+                             << "@bin/evaluation.bin: ";
+  QTest::newRow("foreign") << "foreign"
+                           << "@bin/evaluation.bin: ";
+  QTest::newRow("directory") << "directory"
+                             << "@bin/evaluation.bin: cannot be opened: it is a directory";
+  QTest::newRow("named pipe") << "fifo"
+                              << "@bin/evaluation.bin: cannot be read: it is not a regular file "
+                                 "(a named pipe, socket or device)";
+  QTest::newRow("device") << "device"
+                          << "@bin/evaluation.bin: cannot be read: it is not a regular file";
+  QTest::newRow("no permission") << "unreadable"
+                                 << "@bin/evaluation.bin: cannot be opened: Permission denied";
+}
+
+// A copy of the program beside a missing, damaged or unreadable weight file
+// (and none in <prefix>/share/ranvel/): the commands that need the trained
+// evaluation fail at once with a message naming each file and its precise
+// reason, and the status of a broken installation (3); a small endgame
+// solved exactly does not need it.
 void TestEndgameCli::damagedEvaluation() {
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  if (kind == "unreadable" && ::geteuid() == 0) QSKIP("root reads any file");
   QFile shipped(QFileInfo(QStringLiteral(RANVEL_CLI)).dir().filePath("evaluation.bin"));
   QVERIFY(shipped.open(QIODevice::ReadOnly));
   const QByteArray bytes = shipped.readAll();
-  const QString bin = dir_.filePath("prefix/bin");
+  const QString prefix = dir_.filePath("prefix");
+  const QString bin = prefix + "/bin";
   QVERIFY(QDir().mkpath(bin));
   const QString program = bin + "/ranvel-cli";
-  QVERIFY(QFile::copy(QStringLiteral(RANVEL_CLI), program));
-  for (const QByteArray& file : {QByteArray(), bytes.left(1000), QByteArray(bytes.size(), 'x')}) {
-    QFile::remove(bin + "/evaluation.bin");
-    if (!file.isEmpty()) QVERIFY(!WriteFile(bin + "/evaluation.bin", file).isEmpty());
-    for (const QStringList& args :
-         {QStringList{"solve", "f5", "--depth", "3"}, QStringList{"review", "f5d6", "--json"}}) {
-      QProcess p;
-      p.start(program, args);
-      QVERIFY(p.waitForFinished(60000));
-      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-      QCOMPARE(p.exitCode(), 1);
-      QVERIFY2(p.readAllStandardError().contains(
-                   "the trained evaluation cannot be read: " + bin.toUtf8() + "/evaluation.bin"),
-               qPrintable(args.join(' ')));
-      QVERIFY(p.readAllStandardOutput().isEmpty());
-    }
-    QProcess small;
-    small.start(program, {"solve", QString(kLostGame).left(104)});
-    QVERIFY(small.waitForFinished(60000));
-    QCOMPARE(small.exitCode(), 0);
+  QVERIFY(QFile::exists(program) || QFile::copy(QStringLiteral(RANVEL_CLI), program));
+  const QString file = bin + "/evaluation.bin";
+  const QByteArray path = QFile::encodeName(file);
+  QFile::remove(file);
+  QDir(file).removeRecursively();
+  if (kind == "truncated") QVERIFY(!WriteFile(file, bytes.left(1000)).isEmpty());
+  if (kind == "foreign") QVERIFY(!WriteFile(file, QByteArray(bytes.size(), 'x')).isEmpty());
+  if (kind == "directory") QVERIFY(QDir().mkpath(file));
+  if (kind == "fifo") QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+  if (kind == "device") QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+  if (kind == "unreadable") {
+    QVERIFY(!WriteFile(file, bytes).isEmpty());
+    QCOMPARE(::chmod(path.constData(), 0), 0);
   }
+  reason.replace("@bin", bin).replace("@prefix", prefix);
+  for (const QStringList& args :
+       {QStringList{"solve", "f5", "--depth", "3"}, QStringList{"review", "f5d6", "--json"}}) {
+    QProcess p;
+    p.start(program, args);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 3);
+    QVERIFY2(err.contains("the trained evaluation cannot be read: " + reason), qPrintable(err));
+    QVERIFY2(err.contains("the installation is broken"), qPrintable(err));
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+  }
+  QProcess small;
+  small.start(program, {"solve", QString(kLostGame).left(104)});
+  QVERIFY(small.waitForFinished(60000));
+  QCOMPARE(small.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestEndgameCli)

@@ -1,6 +1,7 @@
 // ranvel-cli tournament run as a separate process: outcomes that follow from
 // the tables' design, refused files, results independent of threads and
 // order, the reports, and the HTML page as headless Chromium draws it.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QImage>
@@ -154,6 +155,7 @@ class TestTournament : public QObject {
   void warnings();
   void jsonNames();
   void reports();
+  void reportsAllOrNothing();
   void htmlInChromium();
 
  private:
@@ -501,6 +503,56 @@ void TestTournament::reports() {
   for (const char* english : {"Round robin", "League table", "Cross table", "No weight table",
                               "as Black", "weights of", "Points"})
     QVERIFY2(!html.contains(english), english);
+}
+
+// --csv and --html are written both or neither: when the page can't be
+// written (here past a file-size limit that the small CSV file stays under,
+// as on a nearly full disk), the CSV file keeps its old text, and no
+// temporary file is left.
+void TestTournament::reportsAllOrNothing() {
+  QTemporaryDir out;
+  QVERIFY(out.isValid());
+  const QString csvPath = WriteFile(out.filePath("table.csv"), "old csv\r\n");
+  const QString htmlPath = WriteFile(out.filePath("page.html"), "old page\n");
+  QVERIFY(!csvPath.isEmpty() && !htmlPath.isEmpty());
+  const QStringList args{"tournament",
+                         Write("a.tbl", DefaultTable()),
+                         Write("b.tbl", Table(3)),
+                         "--games",
+                         "2",
+                         "--seed",
+                         "1",
+                         "--csv",
+                         csvPath,
+                         "--html",
+                         htmlPath};
+  QProcess limited;
+  limited.setChildProcessModifier([] {
+    rlimit r{2000, 2000};
+    ::setrlimit(RLIMIT_FSIZE, &r);
+  });
+  limited.start(RANVEL_CLI, args);
+  QVERIFY(limited.waitForFinished(60000));
+  QCOMPARE(limited.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(limited.exitCode(), 1);
+  const QByteArray err = limited.readAllStandardError();
+  QVERIFY2(err.contains(QFile::encodeName(htmlPath) + ": cannot write: File too large"),
+           err.constData());
+  QVERIFY(limited.readAllStandardOutput().isEmpty());
+  QFile csv(csvPath), html(htmlPath);
+  QVERIFY(csv.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
+  QCOMPARE(csv.readAll(), QByteArray("old csv\r\n"));
+  QCOMPARE(html.readAll(), QByteArray("old page\n"));
+  QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+           (QStringList{"page.html", "table.csv"}));
+
+  // Without the limit both are replaced (new files: reopened).
+  csv.close();
+  html.close();
+  QVERIFY(!Ok(args).isEmpty());
+  QVERIFY(csv.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
+  QVERIFY(csv.readAll().contains("rank,name,points"));
+  QVERIFY(html.readAll().startsWith("<!DOCTYPE html>"));
 }
 
 void TestTournament::htmlInChromium() {

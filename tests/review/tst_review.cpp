@@ -44,6 +44,9 @@ class TestReview : public QObject {
   void levelsAndMobility();
   void noRecords();
   void estimatedTurns();
+  void estimateNeverAboveBest_data();
+  void estimateNeverAboveBest();
+  void estimateToTheEndIsExact();
   void progressAndCancel();
 };
 
@@ -260,6 +263,58 @@ void TestReview::estimatedTurns() {
       QCOMPARE(bool((t.best >> t.square) & 1), t.loss == 0);
     }
   }
+}
+
+void TestReview::estimateNeverAboveBest_data() {
+  QTest::addColumn<QString>("game");
+  QTest::addColumn<int>("depth");
+  for (int depth = 1; depth <= 3; ++depth) {
+    QTest::addRow("lost game, depth %d", depth) << QString(kLostGame) << depth;
+    QTest::addRow("blunders, depth %d", depth) << QString(kBlunders) << depth;
+    QTest::addRow("pass game, depth %d", depth) << QString(kPassGame) << depth;
+    QTest::addRow("sample game, depth %d", depth) << QString(kSampleGame) << depth;
+  }
+}
+
+// The played move is valued by the same search as the best one, at every
+// depth (depth 1 once searched the played move a move deeper): it is never
+// above the best, and it is the best when it is as good.
+void TestReview::estimateNeverAboveBest() {
+  QFETCH(QString, game);
+  QFETCH(int, depth);
+  const SimpleEvaluator evaluator;
+  ReviewOptions options;
+  options.exactEmpties = 0;
+  options.evaluator = &evaluator;
+  options.estimateDepth = depth;
+  const GameReview r = Review(game.toUtf8().constData(), options);
+  for (int k = 0; k < int(r.turns.size()); ++k) {
+    const TurnReview& t = r.turns[k];
+    if (!t.estimated) continue;
+    const int sign = t.mover == Black ? 1 : -1;
+    QVERIFY2(t.loss >= 0, qPrintable(QStringLiteral("turn %1 loses %2").arg(k + 1).arg(t.loss)));
+    QCOMPARE(t.loss, sign * (t.valueBefore - t.valueAfter));
+    if (t.square >= 0) QCOMPARE(t.moveValue[t.square], sign * t.valueAfter);
+    QCOMPARE(t.square < 0 || ((t.best >> t.square) & 1) != 0, t.loss == 0);
+  }
+}
+
+// An estimate as deep as a position's empty squares reaches the end of the
+// game: such turns are the judge's, exact, whatever exactEmpties says.
+void TestReview::estimateToTheEndIsExact() {
+  const SimpleEvaluator evaluator;
+  ReviewOptions options;
+  options.exactEmpties = 4;
+  options.evaluator = &evaluator;
+  options.estimateDepth = 8;
+  const GameReview r = Review(kLostGame, options);
+  QCOMPARE(r.firstExact, 52);  // 8 empty squares before turn 53
+  for (int k = 0; k < 60; ++k) {
+    QCOMPARE(r.turns[k].exact, k >= 52);
+    QCOMPARE(r.turns[k].estimated, k < 52);
+  }
+  QCOMPARE(r.Losses(), 1);  // h4 at turn 53, judged exactly
+  QCOMPARE(r.turns[52].loss, 10);
 }
 
 void TestReview::noRecords() {

@@ -17,3 +17,9 @@ inline const char* const kLostGame =
 inline const char* const kBlunders =
     "c4c3c2d6f6f3d7b4b3d8f4f5b5d3e2a4a5f1a3f7e3d2c5b6e6a6g4a2g2f2a7c7g5d1g7h1e7a8b1h5b7b2a1g8f8c1h4"
     "e8c6h3g3b8g1h8g6c8h7e1h2h6";
+
+// The README's reviewed game: 名人 (Black) against 初段 (White), 65 turns with
+// four passes of White's and one of Black's near the end; White wins 40-24.
+inline const char* const kSampleGame =
+    "c4c3d3e3f3c5c6f5b5a5a4a6c2a3f2b3d2d1c1g3e1f1e2b1d6d7f4b6f6e6e7e8f7f8d8c8b4c7h3h4h5g4g5h6h2h1"
+    "g6h7g7g2g1a1a7a8b7b8b2a2h8g8";
