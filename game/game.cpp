@@ -68,7 +68,7 @@ void Game::NewGame() {
     view_.SquareShown(s, SquareLook::Empty);
     st.Board[s] = Empty;
   }
-  ResetPosition(st);  // discs, Scores, ActiveColor, MoveNumber, WriteIndex
+  ResetPosition(st);  // discs, Scores, ActiveColor, MoveNumber
   view_.SquareShown(27, SquareLook::White);
   view_.SquareShown(36, SquareLook::White);
   view_.SquareShown(35, SquareLook::Black);
@@ -187,14 +187,9 @@ void Game::ShowHints() {
   for (int s = 0; s < 64; ++s)
     if (st.Board[s] == Empty && IsLegalMove(st.Board, st.HumanColor, s))
       view_.SquareShown(s, SquareLook::Hint);
-  // The level's scan must record nothing, so ActiveColor is 0 around it. The
-  // earlier value comes back afterwards: outside the user's turn (the weight
-  // editor refreshes while no game runs) the board must not start accepting
-  // moves.
-  const int active = st.ActiveColor;
-  st.ActiveColor = 0;
+  // The level's scan on the user's colour: its values reach the view, its
+  // choice is dropped.
   ChooseMove(st.Board, st.HumanColor, st.Level, st.Weights, ValueSink(), rnd_);
-  st.ActiveColor = active;
 }
 
 void Game::HideHints() {

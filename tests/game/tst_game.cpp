@@ -7,6 +7,7 @@
 #include "autoplay.h"
 #include "fakeview.h"
 #include "game/game.h"
+#include "rules/history.h"
 
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(Answer)
@@ -215,10 +216,8 @@ void TestGame::playRecord() {
   int before[64];
   std::copy(st.Board, st.Board + 64, before);
   const int moverScore = st.Scores[mover], otherScore = st.Scores[Opponent(mover)];
-  st.MoveNumber = 1;
-  st.ActiveColor = mover;
-  QCOMPARE(CountFlips(st, square, st.Board, mover), flips);
-  st.ActiveColor = 0;
+  // Record 1, recorded as a turn is and not played yet.
+  QCOMPARE(RecordMove(st, mover, square), flips);
   g->SetHints(true);  // hints change nothing in playback
   v->calls.clear();
   g->PlayRecord(mover);
