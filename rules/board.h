@@ -34,7 +34,8 @@ inline constexpr int MaxMoveNumber = HistorySize - 1;
 // The position and records of one game, owned by whoever plays it (the
 // game's Game, a Playthrough, a scratch copy). Plain data: the operations of
 // moves.h take the board they work on as an argument, so that it can be
-// Board or a trial copy.
+// Board or a trial copy. The player's settings (level, weights, hints) are
+// not part of it: the game's owner keeps them.
 struct GameState {
   int Board[64] = {};
   MoveRecord History[HistorySize] = {};
@@ -44,14 +45,12 @@ struct GameState {
   int ActiveColor = 0;    // colour whose move is awaited; 0 while none is
   int HumanColor = 0;     // 0 until the first game starts
   int ComputerColor = 0;  // 3 - HumanColor once a game has started
-  int Level = 0;          // computer level 0..3
-  int Weights[64] = {};   // level 2 evaluation weights
 };
 
 // Puts the board state into the opening position: every square Empty, White
 // on 27 and 36, Black on 28 and 35, Scores 2 and 2, ActiveColor and
-// MoveNumber 0. HumanColor, ComputerColor, Level, Weights and the (now
-// stale) History keep their values.
+// MoveNumber 0. HumanColor, ComputerColor and the (now stale) History keep
+// their values.
 void ResetPosition(GameState& g);
 
 // Sets board to the opening position (a free-standing board, e.g. for search).

@@ -285,7 +285,7 @@ void TForm3::SetCell(int c, int r, const QString& text) {
 
 void TForm3::FillWeightGrid() {
   for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) SetCell(c, r, QString::number(game_.State().Weights[r * 8 + c]));
+    for (int c = 0; c < 8; ++c) SetCell(c, r, QString::number(game_.Weights()[r * 8 + c]));
 }
 
 void TForm3::StringGrid1KeyPress(QChar& key, bool atStart) {
@@ -333,7 +333,7 @@ int TForm3::ReadGrid(int weights[64]) const {
 
 void TForm3::Button1Click() {
   int weights[64];
-  std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
+  std::copy(game_.Weights(), game_.Weights() + 64, weights);
   const int bad = ReadGrid(weights);
   // On a bad cell the cells before it are stored; the rest keep their values.
   game_.SetWeights(weights);
@@ -360,7 +360,7 @@ void TForm3::SpeedButton1Click() {
   // A table is taken whole or not at all: a file that is not one leaves the
   // weights and the grid, unstored edits included, as they are.
   int weights[64];
-  std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
+  std::copy(game_.Weights(), game_.Weights() + 64, weights);
   std::string reason;
   if (!LoadWeightsFile(QFile::encodeName(path).toStdString(), weights, &reason)) {
     // A file that can't be opened is passed over in silence; one that was
@@ -389,7 +389,7 @@ void TForm3::SpeedButton2Click() {
                   .arg(Cell(bad % 8, bad / 8)));
     return;
   }
-  const int* stored = game_.State().Weights;
+  const int* stored = game_.Weights();
   const bool unset = !std::equal(shown, shown + 64, stored);
   if (unset && !AskSetBeforeSave()) return;
   const QString path = AskSavePath();
@@ -399,7 +399,7 @@ void TForm3::SpeedButton2Click() {
     game_.RefreshHintsForWeights();
   }
   std::string reason;
-  if (!SaveWeightsFile(QFile::encodeName(path).toStdString(), game_.State().Weights, &reason)) {
+  if (!SaveWeightsFile(QFile::encodeName(path).toStdString(), game_.Weights(), &reason)) {
     ShowError(
         QStringLiteral("評価表を保存できませんでした。\n%1").arg(QString::fromStdString(reason)));
   }

@@ -268,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE void ranvel_load_log() {
 
 // The game's level 2 table, and a buffer of 64 values the page fills before
 // ranvel_set_weights or ranvel_save_table.
-EMSCRIPTEN_KEEPALIVE const int* ranvel_weights() { return game.State().Weights; }
+EMSCRIPTEN_KEEPALIVE const int* ranvel_weights() { return game.Weights(); }
 EMSCRIPTEN_KEEPALIVE int* ranvel_table_buffer() { return tableBuffer; }
 
 EMSCRIPTEN_KEEPALIVE void ranvel_set_weights() { game.SetWeights(tableBuffer); }
@@ -281,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE void ranvel_refresh_hints() { game.RefreshHintsForWeights()
 EMSCRIPTEN_KEEPALIVE int ranvel_load_table() {
   if (!js_pick_file(".tbl", kPickedTable)) return 0;
   int weights[64];
-  std::copy(game.State().Weights, game.State().Weights + 64, weights);
+  std::copy(game.Weights(), game.Weights() + 64, weights);
   std::string reason;
   const bool loaded = LoadWeightsFile(kPickedTable, weights, &reason);
   unlink(kPickedTable);
@@ -296,7 +296,7 @@ EMSCRIPTEN_KEEPALIVE int ranvel_load_table() {
 // Saves the game's table as a download.
 EMSCRIPTEN_KEEPALIVE void ranvel_save_table() {
   std::string reason;
-  if (!SaveWeightsFile(kSavedTable, game.State().Weights, &reason)) {
+  if (!SaveWeightsFile(kSavedTable, game.Weights(), &reason)) {
     js_show_error(("評価表を保存できませんでした。\n" + reason).c_str());
     return;
   }

@@ -127,8 +127,6 @@ void TestRules::openingPosition() {
   g.MoveNumber = 41;
   g.HumanColor = White;
   g.ComputerColor = Black;
-  g.Level = 3;
-  g.Weights[5] = 99;
   g.History[3][0] = 4;
 
   ResetPosition(g);
@@ -143,8 +141,6 @@ void TestRules::openingPosition() {
   QCOMPARE(g.MoveNumber, 0);
   QCOMPARE(g.HumanColor, White);
   QCOMPARE(g.ComputerColor, Black);
-  QCOMPARE(g.Level, 3);
-  QCOMPARE(g.Weights[5], 99);
   QCOMPARE(g.History[3][0], 4);
 
   int board[64];
