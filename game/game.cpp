@@ -25,7 +25,7 @@ bool OnBoard(int square) { return square >= 0 && square < 64; }
 // computer passes with moves, are accepted). Should a record not fit, the
 // game ends with the result by score instead of writing past History.
 bool EndIfHistoryFull(Game& game) {
-  if (game.st.MoveNumber < MaxMoveNumber) return false;
+  if (game.State().MoveNumber < MaxMoveNumber) return false;
   game.ShowFinalResult();
   // Not kept as a finished game: it isn't over by the end test, so its log
   // (which may end with the user's record) would not load again.
@@ -47,13 +47,13 @@ void Game::SetHints(bool on) {
 
 void Game::SetLevel(int level) {
   if (level < 0 || level >= LevelCount) return;  // no level picked: Level stays valid
-  st.Level = level;
+  level_ = level;
   if (UsersTurn() && hints_) ShowHints();
 }
 
-void Game::SetWeights(const int weights[64]) { std::copy(weights, weights + 64, st.Weights); }
+void Game::SetWeights(const int weights[64]) { std::copy(weights, weights + 64, weights_); }
 
-void Game::UseDefaultWeights() { ResetWeights(st.Weights); }
+void Game::UseDefaultWeights() { ResetWeights(weights_); }
 
 void Game::RefreshHintsForWeights() {
   // Before the first game ActiveColor and HumanColor are both 0: not a turn.
@@ -68,7 +68,7 @@ void Game::NewGame() {
     view_.SquareShown(s, SquareLook::Empty);
     st.Board[s] = Empty;
   }
-  ResetPosition(st);  // discs, Scores, ActiveColor, MoveNumber, WriteIndex
+  ResetPosition(st);  // discs, Scores, ActiveColor, MoveNumber
   view_.SquareShown(27, SquareLook::White);
   view_.SquareShown(36, SquareLook::White);
   view_.SquareShown(35, SquareLook::Black);
@@ -122,8 +122,7 @@ void Game::ComputerTurn() {
     view_.PointerChanged(Pointer::Normal);
     return;
   }
-  const int square =
-      ChooseMove(st.Board, st.ComputerColor, st.Level, st.Weights, ValueSink(), rnd_);
+  const int square = ChooseMove(st.Board, st.ComputerColor, level_, weights_, ValueSink(), rnd_);
   if (square < NoMove)
     RecordMove(st, st.ComputerColor, square);
   else
@@ -187,14 +186,9 @@ void Game::ShowHints() {
   for (int s = 0; s < 64; ++s)
     if (st.Board[s] == Empty && IsLegalMove(st.Board, st.HumanColor, s))
       view_.SquareShown(s, SquareLook::Hint);
-  // The level's scan must record nothing, so ActiveColor is 0 around it. The
-  // earlier value comes back afterwards: outside the user's turn (the weight
-  // editor refreshes while no game runs) the board must not start accepting
-  // moves.
-  const int active = st.ActiveColor;
-  st.ActiveColor = 0;
-  ChooseMove(st.Board, st.HumanColor, st.Level, st.Weights, ValueSink(), rnd_);
-  st.ActiveColor = active;
+  // The level's scan on the user's colour: its values reach the view, its
+  // choice is dropped.
+  ChooseMove(st.Board, st.HumanColor, level_, weights_, ValueSink(), rnd_);
 }
 
 void Game::HideHints() {

@@ -20,9 +20,8 @@ class Game {
   // The log files are read and saved through files.
   Game(GameView& view, RandomSource& rnd, FileStore& files = DiskFiles());
 
-  // Board, History, MoveNumber, ..., Level, Weights. It changes only through
-  // the verbs below.
-  GameState st;
+  // Board, History, MoveNumber, Scores and whose turn it is, read-only: it
+  // changes only through the verbs below.
   const GameState& State() const { return st; }
 
   // --- settings ---
@@ -35,9 +34,12 @@ class Game {
   // During the user's turn with hints on, the new level's values are shown
   // at once.
   void SetLevel(int level);
+  int Level() const { return level_; }
   // The level 2 weight table, live from the next move choice. The values on
   // the board stay as they are until the next hint display.
   void SetWeights(const int weights[64]);
+  // The level 2 weight table in use (64 entries).
+  const int* Weights() const { return weights_; }
   // SetWeights with the built-in table.
   void UseDefaultWeights();
   // After the weights were changed from the weight editor: the hints are
@@ -112,6 +114,10 @@ class Game {
   const std::string& FinishedLog() const { return finishedLog_; }
 
  private:
+  // The tests' fixture (tests/game/gamefixture.h) sets up positions in st
+  // that no verb reaches, such as a board drawn by hand.
+  friend class GameFixture;
+
   // Passes the level's values on to the view as MoveValueShown.
   class MoveValues final : public HintSink {
    public:
@@ -132,7 +138,12 @@ class Game {
   // The .log text of the last finished game, kept from its end until the
   // next game starts or is loaded; empty when there is none.
   std::string finishedLog_;
+
+  GameState st;
+  // The player's settings.
   bool hints_ = false;
+  int level_ = 0;         // the computer's level 0..3
+  int weights_[64] = {};  // level 2's evaluation weights
 
   GameView& view_;
   MoveValues values_{view_};

@@ -13,16 +13,15 @@ void Game::AddLogLine(int colour, const std::string& text) {
 
 void Game::PlayRecord(int colour) {
   const MoveRecord& record = st.History[st.MoveNumber];
-  const int count = record[0];
   ApplyRecord(st, colour);
-  if (count < 1) {
+  if (IsPass(record)) {
     AddLogLine(colour, "パス");
     return;
   }
-  const int placed = record[count];
+  const int placed = PlacedSquare(record);
   AddLogLine(colour, PlacementText(placed));  // the line comes before any disc
   view_.DiscPlaced(placed, colour, colour == st.HumanColor ? Mover::User : Mover::Computer);
-  for (int i = 1; i < count; ++i) view_.DiscTurned(record[i], colour);
+  for (int i = 0; i < FlipCount(record); ++i) view_.DiscTurned(FlippedSquare(record, i), colour);
   view_.ScoresChanged(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
 }
 
@@ -43,11 +42,11 @@ void Game::UndoRecord(int colour) {
   if (st.MoveNumber <= 0) return;
   const int number = st.MoveNumber;
   const MoveRecord& record = st.History[number];
-  const int count = record[0];
   TakeBackRecord(st, colour);
-  if (count > 0) {
-    view_.DiscTakenBack(record[count]);
-    for (int i = 1; i < count; ++i) view_.DiscTurnedBack(record[i], Opponent(colour));
+  if (!IsPass(record)) {
+    view_.DiscTakenBack(PlacedSquare(record));
+    for (int i = 0; i < FlipCount(record); ++i)
+      view_.DiscTurnedBack(FlippedSquare(record, i), Opponent(colour));
     view_.ScoresChanged(st.Scores[st.HumanColor], st.Scores[st.ComputerColor]);
   }
   // The line carries the record's own number, passes included.

@@ -11,8 +11,7 @@
 std::string FormatGameLog(int humanColor, const MoveRecord history[], int moveNumber) {
   std::string text = std::to_string(humanColor) + " " + std::to_string(moveNumber) + "\r\n";
   for (int k = 1; k <= moveNumber; ++k) {
-    const int count = history[k][0];
-    for (int j = 0; j <= count; ++j) text += " " + std::to_string(history[k][j]);
+    for (int j = 0; j < EntryCount(history[k]); ++j) text += " " + std::to_string(history[k][j]);
     text += "\r\n";
   }
   return text;
@@ -121,33 +120,31 @@ std::string ReadNumbers(const std::string& text, GameLog& log) {
 // Replays log.Records from the opening position as the turn flow would have
 // played them and sets log.Over; returns the first fault found, or nothing.
 std::string Replay(GameLog& log) {
-  // A scratch state for CountFlips's recording: History alone is 64 KiB.
+  // A scratch state for RecordMove: History alone is 64 KiB.
   auto g = std::make_unique<GameState>();
   ResetPosition(*g);
   g->HumanColor = log.HumanColor;
   g->ComputerColor = log.ComputerColor();
   const int n = static_cast<int>(log.Records.size());
   for (int k = 1; k <= n; ++k) {
-    const std::vector<int>& record = log.Records[k - 1];
+    const int* record = log.Records[k - 1].data();
     const int mover = log.MoverOf(k);
     const bool byUser = mover == log.HumanColor;
-    const int count = record[0];
     // Records after a position where the game is over are not refused: a
     // loaded game is not tested for its end until the user's next turn, so
     // the game itself can go on past it and save such a log.
-    if (count == 0) {
+    if (IsPass(record)) {
       if (byUser && HasLegalMove(g->Board, mover))
         return MoveName(k) + "はパスですが、" + Mark(mover) + " には打てる手があります。";
       RecordPass(*g);
       continue;
     }
-    const int placed = record[count];
+    const int placed = PlacedSquare(record);
     if (!IsLegalMove(g->Board, mover, placed))
       return MoveName(k) + "は " + Mark(mover) + " の打てる手ではありません。";
     const int flips = RecordMove(*g, mover, placed);
-    if (flips + 1 != count) return MoveName(k) + "の返す石の数が規則と合いません。";
-    for (int j = 1; j < count; ++j)
-      if (g->History[k][j] != record[j]) return MoveName(k) + "の返す石が規則と合いません。";
+    if (flips != FlipCount(record)) return MoveName(k) + "の返す石の数が規則と合いません。";
+    if (!SameRecord(g->History[k], record)) return MoveName(k) + "の返す石が規則と合いません。";
     ApplyRecord(*g, mover);
   }
   // A game in progress is saved on the user's turn, and take-back relies on
@@ -171,11 +168,10 @@ GameLogResult ParseGameLog(const std::string& text) {
   // colours are different squares, so a move on one of White's opening
   // squares tells such a game apart; the records alternate from there.
   log.FirstMover = Black;
-  if (log.HumanColor == White && !log.Records.empty() && log.Records[0][0] > 0) {
+  if (log.HumanColor == White && !log.Records.empty() && !IsPass(log.Records[0].data())) {
     int opening[64];
     SetOpeningBoard(opening);
-    const std::vector<int>& first = log.Records[0];
-    if (IsLegalMove(opening, White, first[first[0]])) log.FirstMover = White;
+    if (IsLegalMove(opening, White, PlacedSquare(log.Records[0].data()))) log.FirstMover = White;
   }
   result.error = Replay(log);
   return result;

@@ -16,6 +16,6 @@ std::string LogLine(int moveNumber, int colour, const std::string& text) {
 
 std::string PlayedLine(const GameState& g, int colour) {
   const MoveRecord& record = g.History[g.MoveNumber];
-  const int count = record[0];
-  return LogLine(g.MoveNumber, colour, count < 1 ? "パス" : PlacementText(record[count]));
+  return LogLine(g.MoveNumber, colour,
+                 IsPass(record) ? "パス" : PlacementText(PlacedSquare(record)));
 }

@@ -78,8 +78,7 @@ std::optional<std::string> TranscriptOf(const Playthrough& game, std::string* re
       if (reason) *reason = "the game starts with White's move, and a transcript starts with Black";
       return std::nullopt;
     }
-    const int count = st.History[k][0];
-    if (count == 0) {
+    if (IsPass(st.History[k])) {
       if (HasLegalMove(board, mover)) {
         if (reason)
           *reason = "turn " + std::to_string(k) + " is a pass while " + ColourName(mover) +
@@ -88,7 +87,7 @@ std::optional<std::string> TranscriptOf(const Playthrough& game, std::string* re
       }
       continue;
     }
-    const int square = st.History[k][count];
+    const int square = PlacedSquare(st.History[k]);
     int next[64];
     PlayOnCopy(board, mover, square, next);
     std::copy(next, next + 64, board);

@@ -88,7 +88,7 @@ std::vector<int> TableScreen::Edit(int c, int r, std::string_view text) {
 }
 
 void TableScreen::Fill() {
-  for (int i = 0; i < 64; ++i) SetCellText(i, std::to_string(game_.State().Weights[i]));
+  for (int i = 0; i < 64; ++i) SetCellText(i, std::to_string(game_.Weights()[i]));
 }
 
 int TableScreen::ReadCells(int weights[64]) const {
@@ -99,7 +99,7 @@ int TableScreen::ReadCells(int weights[64]) const {
 
 void TableScreen::Set() {
   int weights[64];
-  std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
+  std::copy(game_.Weights(), game_.Weights() + 64, weights);
   const int bad = ReadCells(weights);
   // On a bad cell the cells before it are stored; the rest keep their values.
   game_.SetWeights(weights);
@@ -120,7 +120,7 @@ void TableScreen::Load() {
   const std::string path = dialogs_.ChooseTableToOpen();
   if (path.empty()) return;
   int weights[64];
-  std::copy(game_.State().Weights, game_.State().Weights + 64, weights);
+  std::copy(game_.Weights(), game_.Weights() + 64, weights);
   std::string reason;
   if (!LoadWeightsFile(path, weights, &reason)) {
     if (!reason.empty()) dialogs_.Tell(ErrorWords("評価表を読み込めませんでした。\n" + reason));
@@ -138,7 +138,7 @@ void TableScreen::Save() {
                              "' は整数ではありません。\n評価表は保存していません。"));
     return;
   }
-  const int* stored = game_.State().Weights;
+  const int* stored = game_.Weights();
   const bool unset = !std::equal(shown, shown + 64, stored);
   if (unset && !dialogs_.Ask({"表の数字はまだｾｯﾄされていません。\n"
                               "表示されている数字をｾｯﾄして保存しますか？",
@@ -151,7 +151,7 @@ void TableScreen::Save() {
     game_.RefreshHintsForWeights();
   }
   std::string reason;
-  if (!SaveWeightsFile(path, game_.State().Weights, &reason))
+  if (!SaveWeightsFile(path, game_.Weights(), &reason))
     dialogs_.Tell(ErrorWords("評価表を保存できませんでした。\n" + reason));
 }
 

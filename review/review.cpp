@@ -68,9 +68,9 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
     TurnReview& t = review.turns[k - 1];
     const MoveRecord& record = played.History[k];
     t.mover = game.MoverOf(k);
-    t.square = record[0] > 0 ? record[record[0]] : -1;
+    t.square = PlacedSquare(record);
     std::copy(step->Board, step->Board + 64, t.before);
-    std::copy(record, record + record[0] + 1, step->History[k]);
+    std::copy(record, record + EntryCount(record), step->History[k]);
     step->MoveNumber = k;
     ApplyRecord(*step, t.mover);
     std::copy(step->Board, step->Board + 64, t.after);

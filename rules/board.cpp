@@ -14,5 +14,4 @@ void ResetPosition(GameState& g) {
   g.Scores[Black] = 2;
   g.ActiveColor = 0;
   g.MoveNumber = 0;
-  g.WriteIndex = 0;
 }

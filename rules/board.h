@@ -5,6 +5,8 @@
 // structure is a fixed-size array, so nothing here ever allocates.
 #pragma once
 
+#include "rules/record.h"
+
 // Colours as stored in a Board entry.
 inline constexpr int Empty = 0;
 inline constexpr int White = 1;
@@ -22,11 +24,6 @@ constexpr int Column(int square) { return square % 8; }
 // guarded by CanStep.
 inline constexpr int Directions[8] = {+1, -1, +7, -7, +8, -8, +9, -9};
 
-// One turn. Entry 0 is the count: 0 for a pass, otherwise flips + 1. Entries
-// 1..count-1 are the flipped squares in recording order, entry count is the
-// placed square. Entries above count are stale and never read.
-using MoveRecord = int[64];
-
 // Number of MoveRecords in History. Record 0 is never used, so MoveNumber can
 // reach HistorySize - 1. A game has at most 60 moves; passes add records too,
 // and with a weight table that makes the computer pass while it still has
@@ -34,27 +31,26 @@ using MoveRecord = int[64];
 inline constexpr int HistorySize = 256;
 inline constexpr int MaxMoveNumber = HistorySize - 1;
 
-// The whole game state of one game, owned by the main window for the
-// program's lifetime. Plain data: the operations of moves.h take the board
-// they work on as an argument, so that it can be Board or a trial copy.
+// The position and records of one game, owned by whoever plays it (the
+// game's Game, a Playthrough, a scratch copy). Plain data: the operations of
+// moves.h take the board they work on as an argument, so that it can be
+// Board or a trial copy. The player's settings (level, weights, hints) are
+// not part of it: the game's owner keeps them.
 struct GameState {
   int Board[64] = {};
   MoveRecord History[HistorySize] = {};
   int MoveNumber = 0;         // index of the last record; 0 = none recorded
-  int WriteIndex = 0;         // next free entry of History[MoveNumber] while recording
   int Scores[3] = {0, 2, 2};  // discs per colour; index 0 unused
 
-  int ActiveColor = 0;    // colour whose move is awaited or being recorded
+  int ActiveColor = 0;    // colour whose move is awaited; 0 while none is
   int HumanColor = 0;     // 0 until the first game starts
   int ComputerColor = 0;  // 3 - HumanColor once a game has started
-  int Level = 0;          // computer level 0..3
-  int Weights[64] = {};   // level 2 evaluation weights
 };
 
 // Puts the board state into the opening position: every square Empty, White
-// on 27 and 36, Black on 28 and 35, Scores 2 and 2, ActiveColor, MoveNumber
-// and WriteIndex 0. HumanColor, ComputerColor, Level, Weights and the
-// (now stale) History keep their values.
+// on 27 and 36, Black on 28 and 35, Scores 2 and 2, ActiveColor and
+// MoveNumber 0. HumanColor, ComputerColor and the (now stale) History keep
+// their values.
 void ResetPosition(GameState& g);
 
 // Sets board to the opening position (a free-standing board, e.g. for search).

@@ -1,21 +1,23 @@
 // Writing turns into a game's History, playing them on the board and taking
 // them back, and the end of a game as History and the scores show it.
 //
-// CountFlips records only while g.ActiveColor is not 0: the colour whose move
-// is awaited doubles as the "record now" flag, so the levels and the hints
-// can count flips on the real state without writing anything. RecordMove
-// raises that flag for the one call it needs and puts back what was there.
+// RecordMove and RecordPass are the only code that writes a turn into
+// History; counting flips (moves.h) never does, whatever the state's
+// ActiveColor, so the levels and the hints may count on the real state.
 #pragma once
 
 #include "rules/board.h"
 
 // Steps MoveNumber on and records colour's move on square into the new
-// History[MoveNumber] (flipped squares in CountFlips' order, then square);
-// returns the number of discs it flips. Board and Scores are not changed:
-// playing the record is the caller's. Precondition: the move is legal.
+// History[MoveNumber] (flipped squares in FlippedSquares' order, then square;
+// record.h); returns the number of discs it flips. A move that flips nothing
+// is recorded as a pass. Board, Scores and ActiveColor are not changed:
+// playing the record is the caller's. A MoveNumber that leaves History
+// records nothing (the count is still returned). Precondition: the move is
+// legal.
 int RecordMove(GameState& g, int colour, int square);
 
-// Steps MoveNumber on and records a pass (count 0).
+// Steps MoveNumber on and records a pass, unless MoveNumber leaves History.
 void RecordPass(GameState& g);
 
 // Plays History[g.MoveNumber], made by colour, on Board and Scores: the

@@ -50,22 +50,6 @@ int RunLength(int square, int bound, int d, const int board[64], int colour) {
   return board[square + d * i] == colour ? i - 1 : 0;
 }
 
-// True while g records into History[g.MoveNumber]. A MoveNumber outside
-// History means the caller lost count; recording then stops rather than
-// writing into whatever follows History.
-static bool Recording(const GameState& g) {
-  return g.ActiveColor != 0 && g.MoveNumber >= 0 && g.MoveNumber < HistorySize;
-}
-
-int CountFlipsInDirection(GameState& g, int square, int bound, int d, const int board[64],
-                          int colour) {
-  const int n = RunLength(square, bound, d, board, colour);
-  if (n > 0 && Recording(g)) {
-    for (int k = n; k >= 1; --k) g.History[g.MoveNumber][g.WriteIndex++] = square + d * k;
-  }
-  return n;
-}
-
 namespace {
 // The directions of CountFlips in its own order, with the bound of each.
 struct FlipDirection {
@@ -87,22 +71,14 @@ void FlipDirections(int square, FlipDirection out[8]) {
 }
 }  // namespace
 
-int CountFlips(GameState& g, int square, const int board[64], int colour) {
+int FlippedSquares(int square, const int board[64], int colour, int flipped[]) {
   if (board[square] != Empty) return 0;
-  const bool recording = Recording(g);
-  if (recording) g.WriteIndex = 1;
   FlipDirection dirs[8];
   FlipDirections(square, dirs);
   int total = 0;
-  for (const FlipDirection& fd : dirs)
-    total += CountFlipsInDirection(g, square, fd.bound, fd.d, board, colour);
-  if (!recording) return total;
-  MoveRecord& record = g.History[g.MoveNumber];
-  if (total >= 1) {
-    record[total + 1] = square;
-    record[0] = total + 1;
-  } else {
-    record[0] = 0;
+  for (const FlipDirection& fd : dirs) {
+    const int n = RunLength(square, fd.bound, fd.d, board, colour);
+    for (int k = n; k >= 1; --k) flipped[total++] = square + fd.d * k;
   }
   return total;
 }

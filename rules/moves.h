@@ -1,5 +1,6 @@
-// The rules of placing a disc: edge test, legality, flip count with its
-// recording into History, and the trial move on a copy of a board.
+// The rules of placing a disc: edge test, legality, the flips of a move and
+// their count, and the trial move on a copy of a board. Nothing here writes
+// a game's History.
 //
 // Callers pass squares 0..63 only and direction offsets from Directions.
 // Nothing here allocates.
@@ -21,21 +22,16 @@ bool HasLegalMove(const int board[64], int colour);
 // away (bound = steps to the edge in that direction). Records nothing.
 int RunLength(int square, int bound, int d, const int board[64], int colour);
 
-// As RunLength; while g.ActiveColor != 0 it also writes the flipped squares,
-// farthest first, into g.History[g.MoveNumber] at g.WriteIndex.
-int CountFlipsInDirection(GameState& g, int square, int bound, int d, const int board[64],
-                          int colour);
+// The squares the move of colour on square would flip, in recording order:
+// by direction (up, down, left, right, up-left, up-right, down-left,
+// down-right), farthest first within a direction. Writes them to
+// flipped[0..n-1] and returns n (0 if the move flips nothing or the square is
+// occupied); flipped needs room for MaxFlips squares. Writes nothing else.
+int FlippedSquares(int square, const int board[64], int colour, int flipped[]);
 
 // Number of discs the move of colour on square would flip (0 if none or if
-// the square is occupied). While g.ActiveColor != 0 it records the move into
-// g.History[g.MoveNumber]: flipped squares by direction (up, down, left, right,
-// up-left, up-right, down-left, down-right), then the placed square; a move
-// that flips nothing is recorded as a pass (count 0). An occupied square
-// records nothing and leaves WriteIndex alone. A MoveNumber outside
-// 0..HistorySize-1 records nothing either: the count is still returned.
-int CountFlips(GameState& g, int square, const int board[64], int colour);
-
-// The count alone, never recording: the same as CountFlips with ActiveColor 0.
+// the square is occupied). Only counts: a turn is recorded by RecordMove
+// (history.h).
 int CountFlips(int square, const int board[64], int colour);
 
 // output becomes board after colour plays on square. An occupied square gives

@@ -755,8 +755,7 @@ void ReviewWindow::ShowBoard() {
     replay.Load(part);
     std::copy(replay.State().Board, replay.State().Board + 64, look.board);
     if (selected_ < Turns()) {
-      const auto& record = log_.Records[selected_];
-      look.played = record[0] > 0 ? record[record[0]] : -1;
+      look.played = PlacedSquare(log_.Records[selected_].data());
     }
   } else {
     std::copy(t->before, t->before + 64, look.board);

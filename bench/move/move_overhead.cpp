@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "gamefixture.h"
 #include "rules/history.h"
 #include "rules/moves.h"
 #include "ui/Unit1.h"
@@ -51,7 +52,7 @@ int MostFlips(const int board[64], int colour) {
 }
 
 // Records colour's move on square as the turn flow does.
-void Record(Game& g, int square, int colour) { RecordMove(g.st, colour, square); }
+void Record(Game& g, int square, int colour) { RecordMove(GameFixture::State(g), colour, square); }
 
 }  // namespace
 
@@ -72,24 +73,23 @@ int main(int argc, char** argv) {
   double worst = 0;
   for (int game = 1; game <= games; ++game) {
     g.NewGame();
-    g.st.HumanColor = Black;
-    g.st.ComputerColor = White;
+    SetSides(g, Black);
     std::mt19937 random(static_cast<unsigned>(game));
     long long gameNs = 0, gameWaitMs = 0;
     int moves = 0, flips = 0;
     for (;;) {
-      const int human = AnyLegal(g.st.Board, Black, random);
+      const int human = AnyLegal(g.State().Board, Black, random);
       if (human >= 0) {
         Record(g, human, Black);
         g.PlayRecord(Black);
       }
-      const int computer = MostFlips(g.st.Board, White);
+      const int computer = MostFlips(g.State().Board, White);
       if (computer < 0) {
         if (human < 0) break;  // neither side can move: the game is over
         continue;
       }
       Record(g, computer, White);
-      const int f = g.st.History[g.st.MoveNumber][0] - 1;
+      const int f = FlipCount(g.State().History[g.State().MoveNumber]);
       pacer.waited_ms = 0;
       QElapsedTimer timer;
       timer.start();

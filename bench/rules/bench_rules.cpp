@@ -51,25 +51,26 @@ void BM_CountFlipsAllSquares(benchmark::State& state) {
 }
 BENCHMARK(BM_CountFlipsAllSquares);
 
-// CountFlips recording into History, on legal squares only (as a turn does).
-void BM_CountFlipsRecording(benchmark::State& state) {
+// Recording one move as RecordMove does (its flipped squares, then the
+// record's count and placed square), on legal squares only (as a turn does).
+void BM_RecordingOneMove(benchmark::State& state) {
   const auto& positions = SamplePositions();
-  static GameState g;
+  MoveRecord record = {};
   std::vector<std::pair<int, int>> moves;  // (position, square)
   for (size_t k = 0; k < positions.size(); ++k)
     for (int s = 0; s < 64; ++s)
       if (IsLegalMove(positions[k].board, positions[k].colour, s)) moves.emplace_back(k, s);
-  g.MoveNumber = 1;
   size_t i = 0;
   for (auto _ : state) {
     const auto [k, s] = moves[i++ % moves.size()];
-    g.ActiveColor = positions[k].colour;
-    benchmark::DoNotOptimize(CountFlips(g, s, positions[k].board, positions[k].colour));
+    const int flips = FlippedSquares(s, positions[k].board, positions[k].colour, record + 1);
+    WriteMove(record, flips, s);
+    benchmark::DoNotOptimize(record);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CountFlipsRecording);
+BENCHMARK(BM_RecordingOneMove);
 
 // PlayOnCopy of a legal move.
 void BM_PlayOnCopy(benchmark::State& state) {

@@ -167,7 +167,7 @@ void TestCli::transcriptRoundTrip() {
   QCOMPARE(int(parsed.log.Records.size()), records);
   QList<int> got;
   for (int k = 1; k <= records; ++k)
-    if (parsed.log.Records[k - 1][0] == 0) got << k;
+    if (IsPass(parsed.log.Records[k - 1].data())) got << k;
   QCOMPARE(got, passes);
   QVERIFY(log.endsWith("\r\n"));
   const QString path = Write("round.log", log);

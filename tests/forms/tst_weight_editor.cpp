@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,13 @@ class TestWeightEditor : public QObject {
       for (int c = 0; c < 8; ++c) texts << form->Cell(c, r);
     return texts;
   }
+  // Sets one entry of the game's live table, as storing it would.
+  void SetWeight(int square, int value) {
+    int weights[64];
+    std::copy(game->Weights(), game->Weights() + 64, weights);
+    weights[square] = value;
+    game->SetWeights(weights);
+  }
   static QStringList TextsOf(const int weights[64]) {
     QStringList texts;
     for (int i = 0; i < 64; ++i) texts << QString::number(weights[i]);
@@ -138,7 +146,7 @@ class TestWeightEditor : public QObject {
     game->SetHints(true);
     game->SetLevel(2);
     game->Start();  // the view answers Yes: the user plays Black
-    QCOMPARE(game->st.ActiveColor, game->st.HumanColor);
+    QCOMPARE(game->State().ActiveColor, game->State().HumanColor);
   }
 
   RecordingView view;
@@ -160,7 +168,7 @@ QLineEdit* TestWeightEditor::TypeIntoCell(int c, int r, const QString& text) {
 void TestWeightEditor::init() {
   view = RecordingView();
   game = std::make_unique<Game>(view, rnd);
-  ResetWeights(game->st.Weights);
+  game->UseDefaultWeights();
   game->NewGame();
   form = std::make_unique<ScriptedForm3>(*game);
   form->show();
@@ -263,7 +271,7 @@ void TestWeightEditor::typedCharacters() {
   QCOMPARE(editor->text(), inEditor);
   QCOMPARE(form->Cell(0, 0), inEditor);
   QCOMPARE(form->Cell(7, 0), inEditor);
-  QCOMPARE(game->st.Weights[0], 200);
+  QCOMPARE(game->Weights()[0], 200);
 }
 
 // A negative weight is typed as it reads ("-40", "--4" keeps one sign) and
@@ -277,7 +285,7 @@ void TestWeightEditor::typedNegativeWeightIsStored() {
   QCOMPARE(editor->text(), QStringLiteral("-40"));
   QTest::keyClick(editor, Qt::Key_Down);
   QTest::mouseClick(form->Button1, Qt::LeftButton);  // "ｾｯﾄ"
-  for (int s : {1, 6, 8, 15, 48, 55, 57, 62}) QCOMPARE(game->st.Weights[s], -40);
+  for (int s : {1, 6, 8, 15, 48, 55, 57, 62}) QCOMPARE(game->Weights()[s], -40);
 }
 
 void TestWeightEditor::inputMethodCommitIsFiltered() {
@@ -342,14 +350,14 @@ void TestWeightEditor::mirrorRule() {
   form->StringGrid1->setCurrentCell((r + 1) % 8, c);  // leave the cell
   QVERIFY(!Editor(c, r));
   expectImagesHold(QStringLiteral("9"));
-  QCOMPARE(TextsOf(game->st.Weights), before);  // edits are not stored
+  QCOMPARE(TextsOf(game->Weights()), before);  // edits are not stored
 }
 
 // Texts set by the program don't mirror: a loaded table that is not
 // symmetric stays as loaded.
 void TestWeightEditor::fillDoesNotMirror() {
   form->StringGrid1->setCurrentCell(4, 4);
-  game->st.Weights[1] = 99;
+  SetWeight(1, 99);
   form->FillWeightGrid();
   QCOMPARE(form->Cell(1, 0), QStringLiteral("99"));
   QCOMPARE(form->Cell(6, 0), QStringLiteral("5"));
@@ -389,7 +397,9 @@ void TestWeightEditor::cellColoursAndText() {
 // the widest numbers (four characters) keep a gap to their neighbours: no
 // ink in the two pixel columns at either side of any other cell.
 void TestWeightEditor::currentCellAndGaps() {
-  for (int& w : game->st.Weights) w = -200;
+  int low[64];
+  std::fill(low, low + 64, -200);
+  game->SetWeights(low);
   QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
   for (const auto& [cc, cr] : {std::pair{2, 5}, std::pair{6, 1}}) {
     form->StringGrid1->setCurrentCell(cr, cc);
@@ -427,7 +437,7 @@ void TestWeightEditor::storeStopsAtFirstBadCell() {
   QFETCH(QString, badText);
   StartUsersTurnAtLevel2();
   const int drawsBefore = view.hintDraws;
-  const std::vector<int> old(game->st.Weights, game->st.Weights + 64);
+  const std::vector<int> old(game->Weights(), game->Weights() + 64);
 
   for (int i = 0; i < 64; ++i) form->SetCell(i % 8, i / 8, QString::number(1000 + i));
   form->SetCell(badIndex % 8, badIndex / 8, badText);
@@ -439,7 +449,7 @@ void TestWeightEditor::storeStopsAtFirstBadCell() {
   QCOMPARE(box.title, QStringLiteral("Ranvel"));
   QCOMPARE(box.text, QStringLiteral("'%1' は整数ではありません.").arg(badText));
   QCOMPARE(box.icon, QMessageBox::Critical);
-  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], i < badIndex ? 1000 + i : old[i]);
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->Weights()[i], i < badIndex ? 1000 + i : old[i]);
   QCOMPARE(view.hintDraws, drawsBefore);  // no hint refresh
   QCOMPARE(form->Cell(badIndex % 8, badIndex / 8), badText);
   QVERIFY(form->isVisible());  // the program goes on
@@ -454,28 +464,30 @@ void TestWeightEditor::storeAcceptsFull32BitRange() {
   AnswerNextBox(&box);
   form->Button1Click();
   QVERIFY(!box.seen);
-  QCOMPARE(game->st.Weights[0], INT_MIN);
-  QCOMPARE(game->st.Weights[63], INT_MAX);
-  QCOMPARE(game->st.Weights[27], -5);
-  QCOMPARE(game->st.Weights[36], 6);
-  QCOMPARE(game->st.Weights[1], DefaultWeights[1]);
+  QCOMPARE(game->Weights()[0], INT_MIN);
+  QCOMPARE(game->Weights()[63], INT_MAX);
+  QCOMPARE(game->Weights()[27], -5);
+  QCOMPARE(game->Weights()[36], 6);
+  QCOMPARE(game->Weights()[1], DefaultWeights[1]);
 }
 
 void TestWeightEditor::resetAndInitialValues() {
-  for (int i = 0; i < 64; ++i) game->st.Weights[i] = i - 10;  // live, not the defaults
+  int weights[64];
+  for (int i = 0; i < 64; ++i) weights[i] = i - 10;  // live, not the defaults
+  game->SetWeights(weights);
   form->FillWeightGrid();
-  const QStringList live = TextsOf(game->st.Weights);
+  const QStringList live = TextsOf(game->Weights());
   TypeIntoCell(1, 0, QStringLiteral("77"));
   form->StringGrid1->setCurrentCell(5, 5);
   QVERIFY(GridTexts() != live);
 
   QTest::mouseClick(form->Button2, Qt::LeftButton);  // "ﾘｾｯﾄ"
   QCOMPARE(GridTexts(), live);
-  QCOMPARE(TextsOf(game->st.Weights), live);
+  QCOMPARE(TextsOf(game->Weights()), live);
 
   TypeIntoCell(2, 2, QStringLiteral("5"));
   QTest::mouseClick(form->Button3, Qt::LeftButton);  // "初期値"
-  QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
+  QCOMPARE(TextsOf(game->Weights()), TextsOf(DefaultWeights));
   QCOMPARE(GridTexts(), TextsOf(DefaultWeights));
 }
 
@@ -492,18 +504,18 @@ void TestWeightEditor::loadNegativeValues() {
 
   QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
   QCOMPARE(GridTexts(), QStringList(64, QStringLiteral("-5")));
-  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], -5);
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->Weights()[i], -5);
   QCOMPARE(view.hintDraws, drawsBefore);  // load does not redraw the hints
 
   // Live at once at "初段": every opening move now scores -5 + 3 = -2, so the
   // hints show -2, and the level still moves: the four tie.
   game->ShowHints();
   for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), -2);
-  QCOMPARE(ChooseMove(game->st.Board, Black, 2, game->st.Weights, nullptr, rnd), 19);
+  QCOMPARE(ChooseMove(game->State().Board, Black, 2, game->Weights(), nullptr, rnd), 19);
 
   // "ｾｯﾄ" stores them unchanged.
   form->Button1Click();
-  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], -5);
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->Weights()[i], -5);
 }
 
 void TestWeightEditor::loadCancelledOrUnreadable() {
@@ -518,7 +530,7 @@ void TestWeightEditor::loadCancelledOrUnreadable() {
   form->SpeedButton1Click();
   QVERIFY(!box.seen);
   QCOMPARE(GridTexts(), grid);
-  QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
+  QCOMPARE(TextsOf(game->Weights()), TextsOf(DefaultWeights));
 }
 
 // A file that is not a whole table changes nothing, neither the weights nor
@@ -548,12 +560,12 @@ void TestWeightEditor::loadRefusesPartialTables_data() {
 void TestWeightEditor::loadRefusesPartialTables() {
   QFETCH(QByteArray, file);
   QFETCH(QString, message);
-  game->st.Weights[20] = 444;
+  SetWeight(20, 444);
   form->FillWeightGrid();
   TypeIntoCell(1, 0, QStringLiteral("3"));  // an unstored edit
   form->StringGrid1->setCurrentCell(5, 5);
   const QStringList grid = GridTexts();
-  const QStringList live = TextsOf(game->st.Weights);
+  const QStringList live = TextsOf(game->Weights());
   BoxSeen box;
   AnswerNextBox(&box);
   form->openPath = WriteFile(QStringLiteral("bad.tbl"), file);
@@ -561,7 +573,7 @@ void TestWeightEditor::loadRefusesPartialTables() {
   QVERIFY(box.seen);
   QCOMPARE(box.icon, QMessageBox::Critical);
   QCOMPARE(box.text, QStringLiteral("評価表を読み込めませんでした。\n") + message);
-  QCOMPARE(TextsOf(game->st.Weights), live);
+  QCOMPARE(TextsOf(game->Weights()), live);
   QCOMPARE(GridTexts(), grid);
 
   QByteArray table("\xEF\xBB\xBF");
@@ -569,7 +581,7 @@ void TestWeightEditor::loadRefusesPartialTables() {
     table += " " + QByteArray::number(i - 32) + (i % 8 == 7 ? "\r\n" : "");
   form->openPath = WriteFile(QStringLiteral("bom.tbl"), table);
   form->SpeedButton1Click();
-  for (int i = 0; i < 64; ++i) QCOMPARE(game->st.Weights[i], i - 32);
+  for (int i = 0; i < 64; ++i) QCOMPARE(game->Weights()[i], i - 32);
   QCOMPARE(form->Cell(0, 0), QStringLiteral("-32"));
 }
 
@@ -603,9 +615,9 @@ void TestWeightEditor::saveWritesWhatTheGridShows() {
   QFETCH(bool, chooseFile);
   QFETCH(FileHolds, file);
   StartUsersTurnAtLevel2();
-  game->st.Weights[63] = -7;  // a live table that is not the built-in one
+  SetWeight(63, -7);  // a live table that is not the built-in one
   form->FillWeightGrid();
-  const std::vector<int> stored(game->st.Weights, game->st.Weights + 64);
+  const std::vector<int> stored(game->Weights(), game->Weights() + 64);
   std::vector<int> shown = stored;
   for (int s : {1, 6, 8, 15, 48, 55, 57, 62}) shown[s] = typedIntoB1.toInt();  // B1's images
   if (!typedIntoB1.isEmpty()) {
@@ -671,7 +683,7 @@ void TestWeightEditor::saveWritesWhatTheGridShows() {
   // Setting happens only together with the save; the grid never loses what
   // it shows.
   const bool set = file == FileHolds::Shown;
-  QCOMPARE(std::vector<int>(game->st.Weights, game->st.Weights + 64), set ? shown : stored);
+  QCOMPARE(std::vector<int>(game->Weights(), game->Weights() + 64), set ? shown : stored);
   QCOMPARE(GridTexts(), grid);
   if (set) QVERIFY(view.hintDraws > drawsBefore);  // the hints show the new values, as after "ｾｯﾄ"
   if (!set) QCOMPARE(view.hintDraws, drawsBefore);
@@ -689,7 +701,7 @@ void TestWeightEditor::saveFailureIsReported() {
   QVERIFY2(box.text.startsWith(QStringLiteral("評価表を保存できませんでした。\n")),
            qPrintable(box.text));
   QVERIFY(box.text.size() > QStringLiteral("評価表を保存できませんでした。\n").size());
-  QCOMPARE(TextsOf(game->st.Weights), TextsOf(DefaultWeights));
+  QCOMPARE(TextsOf(game->Weights()), TextsOf(DefaultWeights));
 }
 
 // The window's own dialogs: the .tbl filter, the default suffix, a save that
@@ -708,7 +720,7 @@ void TestWeightEditor::ownDialogs() {
     });
   };
 
-  game->st.Weights[0] = 321;
+  SetWeight(0, 321);
   form->FillWeightGrid();
   answerDialog(dir->filePath(QStringLiteral("mine")));  // no suffix typed
   form->SpeedButton2Click();
@@ -717,23 +729,23 @@ void TestWeightEditor::ownDialogs() {
   QVERIFY(!confirms);
   QVERIFY(QFile::exists(dir->filePath(QStringLiteral("mine.tbl"))));
 
-  game->st.Weights[0] = 321;
+  SetWeight(0, 321);
   answerDialog(dir->filePath(QStringLiteral("mine.tbl")));  // replaced without a question
   form->SpeedButton2Click();
   QVERIFY(!QApplication::activeModalWidget());
 
-  ResetWeights(game->st.Weights);
+  game->UseDefaultWeights();
   form->FillWeightGrid();
   filters.clear();
   answerDialog(QString());  // cancelled
   form->SpeedButton1Click();
   QCOMPARE(filters, QStringList{QStringLiteral("評価表(*.tbl)")});
-  QCOMPARE(game->st.Weights[0], 200);
+  QCOMPARE(game->Weights()[0], 200);
 
   answerDialog(dir->filePath(QStringLiteral("mine.tbl")));
   form->SpeedButton1Click();
   QCOMPARE(suffix, QStringLiteral("tbl"));
-  QCOMPARE(game->st.Weights[0], 321);
+  QCOMPARE(game->Weights()[0], 321);
   QCOMPARE(form->Cell(0, 0), QStringLiteral("321"));
 }
 
@@ -747,7 +759,7 @@ void TestWeightEditor::hintsFollowStoreDuringUsersTurn() {
 
   QTest::mouseClick(form->Button1, Qt::LeftButton);  // "ｾｯﾄ"
   for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), 103);
-  QCOMPARE(game->st.ActiveColor, game->st.HumanColor);
+  QCOMPARE(game->State().ActiveColor, game->State().HumanColor);
 
   QTest::mouseClick(form->Button3, Qt::LeftButton);  // "初期値"
   for (int s : kOpeningMoves) QCOMPARE(view.numbers.at(s), DefaultWeights[s] + 3);
@@ -773,7 +785,7 @@ void TestWeightEditor::nothingStartsWhileIdle() {
     game->NewGame();  // "リセット": back to the idle state
   }
   game->SetHints(true);
-  QCOMPARE(game->st.ActiveColor, 0);
+  QCOMPARE(game->State().ActiveColor, 0);
   const int draws = view.hintDraws;
 
   TypeIntoCell(3, 2, QStringLiteral("100"));
@@ -781,7 +793,7 @@ void TestWeightEditor::nothingStartsWhileIdle() {
   form->Button1Click();
   form->Button3Click();
 
-  QCOMPARE(game->st.ActiveColor, 0);
+  QCOMPARE(game->State().ActiveColor, 0);
   QCOMPARE(view.hintDraws, draws);
 }
 
@@ -803,7 +815,7 @@ void TestWeightEditor::keepsStateWhenClosedAndReopened() {
   QCOMPARE(editors, 1);
   QCOMPARE(form->Cell(1, 0), QStringLiteral("42"));
   QCOMPARE(form->Cell(6, 7), QStringLiteral("42"));
-  QCOMPARE(game->st.Weights[1], DefaultWeights[1]);
+  QCOMPARE(game->Weights()[1], DefaultWeights[1]);
 }
 
 QTEST_MAIN(TestWeightEditor)

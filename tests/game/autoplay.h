@@ -28,7 +28,7 @@ inline bool PlayUserTurns(Game& g, FakeView& v, std::mt19937& user, int maxTurns
     if (ResultBoxes(v) != before) return true;
     std::vector<int> legal;
     for (int s = 0; s < 64; ++s)
-      if (IsLegalMove(g.st.Board, g.st.HumanColor, s)) legal.push_back(s);
+      if (IsLegalMove(g.State().Board, g.State().HumanColor, s)) legal.push_back(s);
     if (legal.empty()) {
       g.Pass();
     } else {

@@ -1,7 +1,7 @@
 // A GameView that records what the main window would do with each event as a
 // line of text (the drawing call, the click, the box), keeps a model of what
 // the window would show, answers questions and file choices from a script,
-// and never waits. Plus a pinned RandomSource and board fixtures.
+// and never waits. Plus a pinned RandomSource and a disc count.
 #pragma once
 
 #include <deque>
@@ -233,19 +233,6 @@ class PinnedRandom final : public RandomSource {
  private:
   unsigned state_;
 };
-
-// Sets the board from 64 characters ('.' empty, 'W' White, 'B' Black; other
-// characters such as spaces are skipped) and the scores to match.
-inline void SetBoard(GameState& g, const std::string& diagram) {
-  int s = 0;
-  for (char ch : diagram) {
-    if (ch == '.' || ch == 'W' || ch == 'B')
-      g.Board[s++] = ch == '.' ? Empty : ch == 'W' ? White : Black;
-  }
-  g.Scores[White] = g.Scores[Black] = 0;
-  for (int i = 0; i < 64; ++i)
-    if (g.Board[i] != Empty) ++g.Scores[g.Board[i]];
-}
 
 // Number of discs on the board.
 inline int DiscCount(const GameState& g) {

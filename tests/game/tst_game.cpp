@@ -3,10 +3,11 @@
 #include <memory>
 #include <random>
 
-#include "ai/weights.h"
 #include "autoplay.h"
 #include "fakeview.h"
 #include "game/game.h"
+#include "gamefixture.h"
+#include "rules/history.h"
 
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(Answer)
@@ -73,7 +74,7 @@ void TestGame::init() {
   v = std::make_unique<FakeView>();
   rnd = std::make_unique<PinnedRandom>(7);
   g = std::make_unique<Game>(*v, *rnd);
-  ResetWeights(g->st.Weights);
+  g->UseDefaultWeights();
   g->NewGame();
 }
 
@@ -84,30 +85,25 @@ void TestGame::Start(Answer answer) {
 }
 
 void TestGame::UserTurnOn(const std::string& diagram, int human, int moveNumber) {
-  g->st.HumanColor = human;
-  g->st.ComputerColor = Opponent(human);
-  SetBoard(g->st, diagram);
-  g->st.MoveNumber = moveNumber;
-  for (int k = 1; k <= moveNumber; ++k) g->st.History[k][0] = 2;  // stand-in moves
-  g->st.ActiveColor = human;
+  SetUserTurn(*g, diagram, human, moveNumber);
   v->calls.clear();
   v->boxes.clear();
 }
 
 void TestGame::CheckViewMatchesBoard() {
   for (int s = 0; s < 64; ++s) {
-    const int c = g->st.Board[s];
+    const int c = g->State().Board[s];
     const Piece shown = v->cell[s];
     if (c == White) QCOMPARE(PieceName(shown), "white");
     if (c == Black) QCOMPARE(PieceName(shown), "black");
     if (c == Empty) {
-      const bool marker = g->HintsOn() && g->st.ActiveColor == g->st.HumanColor &&
-                          IsLegalMove(g->st.Board, g->st.HumanColor, s);
+      const bool marker = g->HintsOn() && g->State().ActiveColor == g->State().HumanColor &&
+                          IsLegalMove(g->State().Board, g->State().HumanColor, s);
       QCOMPARE(PieceName(shown), marker ? "h" : "green");
     }
   }
-  QCOMPARE(v->label1, g->st.Scores[g->st.HumanColor]);
-  QCOMPARE(v->label2, g->st.Scores[g->st.ComputerColor]);
+  QCOMPARE(v->label1, g->State().Scores[g->State().HumanColor]);
+  QCOMPARE(v->label2, g->State().Scores[g->State().ComputerColor]);
 }
 
 void TestGame::newGameCalls() {
@@ -120,11 +116,11 @@ void TestGame::newGameCalls() {
         "SetScoreLabels 2 2", "ClearLog", "ShowTurnState Idle 0", "ClearColourPictures"})
     expected.push_back(c);
   QCOMPARE(v->calls, expected);
-  QCOMPARE(g->st.ActiveColor, 0);
-  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->State().ActiveColor, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
   // Before the first game no click on the board does anything.
   for (int s : {19, 26, 37, 44, 20}) g->Play(s);
-  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
 }
 
 void TestGame::start_data() {
@@ -158,16 +154,16 @@ void TestGame::start() {
   QStringList stateCalls;
   for (const std::string& c : v->Matching("ShowTurnState")) stateCalls << QString::fromStdString(c);
   QCOMPARE(stateCalls, states);
-  QCOMPARE(g->st.HumanColor, human);
-  QCOMPARE(g->st.ComputerColor, Opponent(human));
-  QCOMPARE(g->st.ActiveColor, human);
-  QCOMPARE(g->st.MoveNumber, moveNumber);
+  QCOMPARE(g->State().HumanColor, human);
+  QCOMPARE(g->State().ComputerColor, Opponent(human));
+  QCOMPARE(g->State().ActiveColor, human);
+  QCOMPARE(g->State().MoveNumber, moveNumber);
   if (human == White) {
     // The computer (Black) moved at once: record 1, marked ●, slid in and
     // turned four times, under the hourglass.
     QCOMPARE(v->log.size(), size_t(1));
     QVERIFY(QString::fromStdString(v->log[0]).startsWith("1 : ● "));
-    const int placed = g->st.History[1][2];
+    const int placed = PlacedSquare(g->State().History[1]);
     QCOMPARE(v->Count("SlidePiece " + std::to_string(placed)), 1);
     QCOMPARE(v->Count("DrawCell " + std::to_string(placed) + " 2"), 4);
     QCOMPARE(v->Matching("SetCursor"),
@@ -208,17 +204,13 @@ void TestGame::playRecord() {
   QFETCH(int, square);
   QFETCH(QString, line);
   QFETCH(int, flips);
-  GameState& st = g->st;
-  st.HumanColor = human;
-  st.ComputerColor = Opponent(human);
-  SetBoard(st, diagram.toStdString());
+  SetSides(*g, human);
+  SetBoard(GameFixture::State(*g), diagram.toStdString());
+  const GameState& st = g->State();
   int before[64];
   std::copy(st.Board, st.Board + 64, before);
   const int moverScore = st.Scores[mover], otherScore = st.Scores[Opponent(mover)];
-  st.MoveNumber = 1;
-  st.ActiveColor = mover;
-  QCOMPARE(CountFlips(st, square, st.Board, mover), flips);
-  st.ActiveColor = 0;
+  QCOMPARE(RecordMove(GameFixture::State(*g), mover, square), flips);  // record 1, not played
   g->SetHints(true);  // hints change nothing in playback
   v->calls.clear();
   g->PlayRecord(mover);
@@ -237,8 +229,8 @@ void TestGame::playRecord() {
   // Each flipped disc is drawn and clicked before the next one.
   for (int i = 1; i <= flips; ++i) {
     const size_t at = (mover == human ? 3 : 7) + 2 * (i - 1);
-    QCOMPARE(v->calls[at],
-             "DrawCell " + std::to_string(st.History[1][i]) + " " + std::to_string(mover));
+    QCOMPARE(v->calls[at], "DrawCell " + std::to_string(FlippedSquare(st.History[1], i - 1)) + " " +
+                               std::to_string(mover));
     QCOMPARE(v->calls[at + 1], std::string("PlayClick"));
   }
   QCOMPARE(st.Scores[mover], moverScore + flips + 1);
@@ -261,45 +253,45 @@ void TestGame::playRecord() {
 }
 
 void TestGame::passRecordAddsOneLine() {
-  g->st.HumanColor = Black;
-  g->st.ComputerColor = White;
-  g->st.MoveNumber = 3;
-  g->st.History[3][0] = 0;
+  SetSides(*g, Black);
+  GameFixture::State(*g).MoveNumber = 2;
+  RecordPass(GameFixture::State(*g));  // record 3, not played
   v->calls.clear();
   g->PlayRecord(Black);
   QCOMPARE(v->calls, std::vector<std::string>{"AddLogItem 3 : ● パス"});
-  QCOMPARE(g->st.Scores[Black], 2);
-  QCOMPARE(g->st.Scores[White], 2);
-  QCOMPARE(g->st.MoveNumber, 3);
+  QCOMPARE(g->State().Scores[Black], 2);
+  QCOMPARE(g->State().Scores[White], 2);
+  QCOMPARE(g->State().MoveNumber, 3);
   // Taking a pass back logs 戻す too, and changes nothing else.
   v->calls.clear();
   g->UndoRecord(Black);
   QCOMPARE(v->calls, std::vector<std::string>{"AddLogItem 3 : ● 戻す"});
-  QCOMPARE(g->st.MoveNumber, 2);
+  QCOMPARE(g->State().MoveNumber, 2);
 }
 
 void TestGame::undoAtZeroDoesNothing() {
   v->calls.clear();
   g->UndoRecord(White);
   QVERIFY(v->calls.empty());
-  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
 }
 
 void TestGame::takeBackLogLines() {
   Start(Answer::Yes);
   std::mt19937 user(3);
   PlayUserTurns(*g, *v, user, 3);  // records 1..6, the user's turn again
-  QCOMPARE(g->st.MoveNumber, 6);
+  QCOMPARE(g->State().MoveNumber, 6);
   int board4[64];
   {
     // The position after record 4, rebuilt by replaying records 1..4.
     int b[64];
     SetOpeningBoard(b);
     for (int k = 1; k <= 4; ++k) {
-      const MoveRecord& r = g->st.History[k];
+      const MoveRecord& r = g->State().History[k];
       const int c = k % 2 ? Black : White;
-      if (r[0] == 0) continue;
-      for (int i = 1; i <= r[0]; ++i) b[r[i]] = c;
+      if (IsPass(r)) continue;
+      for (int i = 0; i < FlipCount(r); ++i) b[FlippedSquare(r, i)] = c;
+      b[PlacedSquare(r)] = c;
     }
     std::copy(b, b + 64, board4);
   }
@@ -308,11 +300,11 @@ void TestGame::takeBackLogLines() {
   g->TakeBack();
   QCOMPARE(v->log[v->log.size() - 2], std::string("6 : ○ 戻す"));
   QCOMPARE(v->log.back(), std::string("5 : ● 戻す"));
-  QCOMPARE(g->st.MoveNumber, 4);
-  QCOMPARE(g->st.ActiveColor, Black);
+  QCOMPARE(g->State().MoveNumber, 4);
+  QCOMPARE(g->State().ActiveColor, Black);
   QCOMPARE(v->clicks, 0);
-  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, board4));
-  QCOMPARE(g->st.Scores[White] + g->st.Scores[Black], DiscCount(g->st));
+  QVERIFY(std::equal(g->State().Board, g->State().Board + 64, board4));
+  QCOMPARE(g->State().Scores[White] + g->State().Scores[Black], DiscCount(g->State()));
   CheckViewMatchesBoard();
 }
 
@@ -322,35 +314,35 @@ void TestGame::takeBackAtFirstTurn() {
   v->calls.clear();
   g->TakeBack();
   QVERIFY(v->calls.empty());
-  QCOMPARE(g->st.MoveNumber, 0);
-  QCOMPARE(g->st.ActiveColor, Black);
+  QCOMPARE(g->State().MoveNumber, 0);
+  QCOMPARE(g->State().ActiveColor, Black);
 }
 
 void TestGame::takeBackOfComputerOpening() {
   // The user plays White and the computer has opened: 待った must not undo
   // Black's opening move, or White would make the game's first move.
   Start(Answer::No);
-  QCOMPARE(g->st.MoveNumber, 1);
+  QCOMPARE(g->State().MoveNumber, 1);
   int opened[64];
-  std::copy(g->st.Board, g->st.Board + 64, opened);
+  std::copy(g->State().Board, g->State().Board + 64, opened);
   const size_t lines = v->log.size();
   v->calls.clear();
   g->TakeBack();
   QVERIFY(v->calls.empty());
   QCOMPARE(v->log.size(), lines);
-  QCOMPARE(g->st.MoveNumber, 1);
-  QCOMPARE(g->st.ActiveColor, White);
-  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
+  QCOMPARE(g->State().MoveNumber, 1);
+  QCOMPARE(g->State().ActiveColor, White);
+  QVERIFY(std::equal(g->State().Board, g->State().Board + 64, opened));
   // One pair later the take-back stops at the computer's opening move again.
   std::mt19937 user(5);
   PlayUserTurns(*g, *v, user, 1);
-  QCOMPARE(g->st.MoveNumber, 3);
+  QCOMPARE(g->State().MoveNumber, 3);
   g->TakeBack();
-  QCOMPARE(g->st.MoveNumber, 1);
-  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
+  QCOMPARE(g->State().MoveNumber, 1);
+  QVERIFY(std::equal(g->State().Board, g->State().Board + 64, opened));
   g->TakeBack();
-  QCOMPARE(g->st.MoveNumber, 1);
-  QVERIFY(std::equal(g->st.Board, g->st.Board + 64, opened));
+  QCOMPARE(g->State().MoveNumber, 1);
+  QVERIFY(std::equal(g->State().Board, g->State().Board + 64, opened));
   CheckViewMatchesBoard();
 }
 
@@ -389,7 +381,7 @@ void TestGame::userMoveEndsGame() {
   UserTurnOn(diagram.toStdString(), human, 10);
   int scoresAtBox = -1;
   v->onMessageBox = [&](const MessageBoxCall&) {
-    scoresAtBox = g->st.Scores[White] + g->st.Scores[Black];
+    scoresAtBox = g->State().Scores[White] + g->State().Scores[Black];
   };
   g->Play(square);
   QCOMPARE(v->boxes.size(), size_t(1));
@@ -400,12 +392,12 @@ void TestGame::userMoveEndsGame() {
   // The computer never moved; the game went back to the idle state.
   QCOMPARE(v->Count("SetCursor HourGlass"), 0);
   QCOMPARE(v->Count("SlidePiece"), 0);
-  QCOMPARE(g->st.MoveNumber, 0);
-  QCOMPARE(g->st.ActiveColor, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
+  QCOMPARE(g->State().ActiveColor, 0);
   QVERIFY(v->log.empty());
   QCOMPARE(v->state, TurnState::Idle);
-  QCOMPARE(g->st.HumanColor, human);
-  QCOMPARE(g->st.ComputerColor, Opponent(human));
+  QCOMPARE(g->State().HumanColor, human);
+  QCOMPARE(g->State().ComputerColor, Opponent(human));
 }
 
 void TestGame::bothSidesPass_data() {
@@ -429,7 +421,7 @@ void TestGame::bothSidesPass() {
   else
     QCOMPARE(texts, std::vector<std::string>{"引き分け"});
   QCOMPARE(v->Count("DrawChoiceCircle"), 0);  // the computer's pass shows no circle
-  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
 }
 
 void TestGame::passRefused() {
@@ -438,8 +430,8 @@ void TestGame::passRefused() {
   g->Pass();
   QCOMPARE(v->calls,
            std::vector<std::string>{"MessageBox まだ手はあります！|パスできません|Error"});
-  QCOMPARE(g->st.MoveNumber, 0);
-  QCOMPARE(g->st.ActiveColor, Black);
+  QCOMPARE(g->State().MoveNumber, 0);
+  QCOMPARE(g->State().ActiveColor, Black);
 }
 
 void TestGame::finalResult_data() {
@@ -455,10 +447,9 @@ void TestGame::finalResult() {
   QFETCH(int, human);
   QFETCH(int, computer);
   QFETCH(QString, box);
-  g->st.HumanColor = White;
-  g->st.ComputerColor = Black;
-  g->st.Scores[White] = human;
-  g->st.Scores[Black] = computer;
+  SetSides(*g, White);
+  GameFixture::State(*g).Scores[White] = human;
+  GameFixture::State(*g).Scores[Black] = computer;
   v->calls.clear();
   g->ShowFinalResult();
   QCOMPARE(v->calls, std::vector<std::string>{"MessageBox " + box.toStdString()});
@@ -475,7 +466,7 @@ void TestGame::computerTurnWithHints() {
   const int hourglass = at("SetCursor HourGlass");
   const int marker = at("ShowTurnState ComputerTurn 1");
   const int box = at("MessageBox わかりましたか？|得点を表示します|Plain");
-  const int chosen = g->st.History[2][g->st.History[2][0]];
+  const int chosen = PlacedSquare(g->State().History[2]);
   const int circle = at("DrawChoiceCircle " + std::to_string(chosen));
   const int slide = at("SlidePiece " + std::to_string(chosen));
   const int arrow = at("SetCursor Arrow");
@@ -507,7 +498,7 @@ void TestGame::hintsDuringUserTurn() {
                                                "PutPicture 37 h", "PutPicture 44 h",
                                                "DrawHintNumber 19 1", "DrawHintNumber 26 1",
                                                "DrawHintNumber 37 1", "DrawHintNumber 44 1"}));
-  QCOMPARE(g->st.ActiveColor, Black);
+  QCOMPARE(g->State().ActiveColor, Black);
   v->calls.clear();
   g->SetHints(false);
   QCOMPARE(v->Count("PutPicture"), 60);
@@ -536,14 +527,14 @@ void TestGame::hintsWhileIdle() {
   g->SetHints(true);
   if (entry == 1) g->ShowHints();
   if (entry == 2) g->RefreshHintsForWeights();
-  QCOMPARE(g->st.ActiveColor, 0);
+  QCOMPARE(g->State().ActiveColor, 0);
   // Nothing is drawn but plain cells; only ShowHints called directly may put
   // the markers of the last game's colour.
   QCOMPARE(v->Count("DrawHintNumber") > 0, entry == 1 && afterGame);
   QCOMPARE(v->Count("PutPicture 19 h") > 0, entry == 1 && afterGame);
   // And the board still accepts no move without a start.
   g->Play(19);
-  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
   QCOMPARE(v->Count("AddLogItem"), 0);
 }
 
@@ -564,7 +555,7 @@ void TestGame::levelChangeRedrawsValues() {
   Start(Answer::Yes);
   v->calls.clear();
   g->SetLevel(level);
-  QCOMPARE(g->st.Level, level);
+  QCOMPARE(g->Level(), level);
   std::vector<std::string> expected;
   for (int s : {19, 26, 37, 44}) expected.push_back("PutPicture " + std::to_string(s) + " h");
   for (int s : {19, 26, 37, 44})
@@ -572,12 +563,12 @@ void TestGame::levelChangeRedrawsValues() {
   QCOMPARE(v->calls, expected);
   // No item selected leaves the level alone.
   g->SetLevel(-1);
-  QCOMPARE(g->st.Level, level);
+  QCOMPARE(g->Level(), level);
   // With hints off or outside the user's turn, only the level changes.
   g->SetHints(false);
   v->calls.clear();
   g->SetLevel(3 - level);
-  QCOMPARE(g->st.Level, 3 - level);
+  QCOMPARE(g->Level(), 3 - level);
   QVERIFY(v->calls.empty());
 }
 
@@ -616,7 +607,7 @@ void TestGame::clickOutsideBoardIgnored() {
   v->calls.clear();
   g->Play(square);
   QVERIFY(v->calls.empty());
-  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
 }
 
 void TestGame::quit() {
@@ -650,7 +641,7 @@ void TestGame::keysAskBeforeEndingAGame() {
   if (userTurns != 0) Start(Answer::Yes);
   std::mt19937 user(11);
   if (userTurns > 0) PlayUserTurns(*g, *v, user, userTurns);
-  const int moves = g->st.MoveNumber;
+  const int moves = g->State().MoveNumber;
   const std::vector<std::string> log = v->log;
   v->boxes.clear();
   v->answers = {answer};
@@ -667,33 +658,34 @@ void TestGame::keysAskBeforeEndingAGame() {
   if (quit) {
     QCOMPARE(v->closed, ends);
   } else if (ends) {
-    QCOMPARE(g->st.ActiveColor, 0);
+    QCOMPARE(g->State().ActiveColor, 0);
     QVERIFY(v->log.empty());
   }
   if (!ends) {
-    QCOMPARE(g->st.MoveNumber, moves);
+    QCOMPARE(g->State().MoveNumber, moves);
     QCOMPARE(v->log, log);
-    QCOMPARE(g->st.ActiveColor, g->st.HumanColor);
+    QCOMPARE(g->State().ActiveColor, g->State().HumanColor);
     CheckViewMatchesBoard();
   }
 }
 
 void TestGame::historyFullEndsGame() {
   Start(Answer::Yes);
-  g->st.MoveNumber = MaxMoveNumber;
-  g->st.History[MaxMoveNumber][0] = 2;
-  g->st.History[MaxMoveNumber - 1][0] = 2;
+  GameState& st = GameFixture::State(*g);
+  st.MoveNumber = MaxMoveNumber;
+  st.History[MaxMoveNumber][0] = 2;  // stand-in moves
+  st.History[MaxMoveNumber - 1][0] = 2;
   v->calls.clear();
   g->Play(19);
   QCOMPARE(v->boxes.back().text, std::string("引き分け"));
-  QCOMPARE(g->st.MoveNumber, 0);
-  QCOMPARE(g->st.ActiveColor, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
+  QCOMPARE(g->State().ActiveColor, 0);
   // The same for a pass that would need a record.
   UserTurnOn("B....... ........ ........ ........ ........ ........ ........ .......W", Black,
              MaxMoveNumber);
   g->Pass();
   QCOMPARE(v->boxes.back().text, std::string("引き分け"));
-  QCOMPARE(g->st.MoveNumber, 0);
+  QCOMPARE(g->State().MoveNumber, 0);
 }
 
 void TestGame::wholeGames_data() {
@@ -716,13 +708,13 @@ void TestGame::wholeGames() {
   QFETCH(int, seed);
   rnd = std::make_unique<PinnedRandom>(seed);
   g = std::make_unique<Game>(*v, *rnd);
-  ResetWeights(g->st.Weights);
+  g->UseDefaultWeights();
   g->NewGame();
   g->SetLevel(level);
   g->SetHints(hints);
   std::vector<std::string> faults;
   v->onScores = [&] {
-    const GameState& st = g->st;
+    const GameState& st = g->State();
     if (st.Scores[White] + st.Scores[Black] != DiscCount(st))
       faults.push_back("scores don't add up at record " + std::to_string(st.MoveNumber));
   };
@@ -730,10 +722,10 @@ void TestGame::wholeGames() {
   v->onMessageBox = [&](const MessageBoxCall& box) {
     if (!IsResultBox(box)) return;
     result = box;
-    const GameState& st = g->st;
+    const GameState& st = g->State();
     const int h = st.Scores[st.HumanColor], c = st.Scores[st.ComputerColor];
-    const bool twoPasses = st.MoveNumber >= 3 && st.History[st.MoveNumber][0] == 0 &&
-                           st.History[st.MoveNumber - 1][0] == 0;
+    const bool twoPasses = st.MoveNumber >= 3 && IsPass(st.History[st.MoveNumber]) &&
+                           IsPass(st.History[st.MoveNumber - 1]);
     if (!(h + c == 64 || h == 0 || c == 0 || twoPasses)) faults.push_back("ended too early");
     if (twoPasses && (HasLegalMove(st.Board, White) || HasLegalMove(st.Board, Black)))
       faults.push_back("two passes while a move existed");
@@ -750,7 +742,7 @@ void TestGame::wholeGames() {
   for (int turn = 0; turn < 80 && !over; ++turn) {
     over = PlayUserTurns(*g, *v, user, 1);
     if (!over) {
-      QCOMPARE(g->st.ActiveColor, g->st.HumanColor);
+      QCOMPARE(g->State().ActiveColor, g->State().HumanColor);
       QCOMPARE(v->state, TurnState::UserTurn);
       QCOMPARE(CursorName(v->cursor), "Arrow");
       CheckViewMatchesBoard();
@@ -760,9 +752,9 @@ void TestGame::wholeGames() {
   QCOMPARE(faults, std::vector<std::string>{});
   QVERIFY(IsResultBox(result));
   // Back to the idle state, colours of the last game kept.
-  QCOMPARE(g->st.MoveNumber, 0);
-  QCOMPARE(g->st.ActiveColor, 0);
-  QCOMPARE(g->st.HumanColor, userFirst ? Black : White);
+  QCOMPARE(g->State().MoveNumber, 0);
+  QCOMPARE(g->State().ActiveColor, 0);
+  QCOMPARE(g->State().HumanColor, userFirst ? Black : White);
   QVERIFY(v->log.empty());
   QCOMPARE(v->state, TurnState::Idle);
   QVERIFY(!v->hasPictures);

@@ -12,12 +12,12 @@
 #include <memory>
 #include <random>
 
-#include "ai/weights.h"
 #include "autoplay.h"
 #include "brokenlogs.h"
 #include "fakeview.h"
 #include "game/files.h"
 #include "game/game.h"
+#include "gamefixture.h"
 #include "memoryfiles.h"
 #include "play/gamelog.h"
 
@@ -45,7 +45,7 @@ struct Snapshot {
 
 Snapshot Take(const Game& g, const FakeView& v) {
   Snapshot s;
-  const GameState& st = g.st;
+  const GameState& st = g.State();
   std::copy(st.Board, st.Board + 64, s.board);
   std::copy(st.Scores, st.Scores + 3, s.scores);
   s.moveNumber = st.MoveNumber;
@@ -53,7 +53,7 @@ Snapshot Take(const Game& g, const FakeView& v) {
   s.humanColor = st.HumanColor;
   s.computerColor = st.ComputerColor;
   for (int k = 1; k <= st.MoveNumber; ++k)
-    s.records.emplace_back(st.History[k], st.History[k] + st.History[k][0] + 1);
+    s.records.emplace_back(st.History[k], st.History[k] + EntryCount(st.History[k]));
   s.hasPictures = v.hasPictures;
   s.user = v.userPicture;
   s.computer = v.computerPicture;
@@ -67,6 +67,13 @@ QByteArray ReadBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
   return f.readAll();
+}
+
+// Lowers every weight of g's level 2 table by by.
+void LowerWeights(Game& g, int by) {
+  int weights[64];
+  for (int i = 0; i < 64; ++i) weights[i] = g.Weights()[i] - by;
+  g.SetWeights(weights);
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -124,7 +131,7 @@ void TestGameFiles::NewGameObjects(unsigned seed) {
   v = std::make_unique<FakeView>();
   rnd = std::make_unique<PinnedRandom>(seed);
   g = std::make_unique<Game>(*v, *rnd, *files);
-  ResetWeights(g->st.Weights);
+  g->UseDefaultWeights();
   g->NewGame();
 }
 
@@ -168,7 +175,7 @@ void TestGameFiles::saveWorkedExample() {
   // The replay animates as play does: the computer's record slides in.
   QCOMPARE(v->Count("SlidePiece 18"), 1);
   QCOMPARE(v->Count("SlidePiece 19"), 0);
-  QCOMPARE(g->st.ActiveColor, Black);
+  QCOMPARE(g->State().ActiveColor, Black);
   QCOMPARE(v->state, TurnState::UserTurn);
 }
 
@@ -235,7 +242,7 @@ void TestGameFiles::roundTrip() {
   g->Start();
   // A game that White opened: 待った can no longer make one, but logs of
   // such games were written by earlier builds and must still load.
-  if (whiteFirst) g->UndoRecord(g->st.ComputerColor);
+  if (whiteFirst) g->UndoRecord(g->State().ComputerColor);
   // Play to a random point, taking back now and then so that stale records
   // and 戻す lines are left behind.
   const int turns = std::uniform_int_distribution<int>(1, 25)(user);
@@ -243,11 +250,11 @@ void TestGameFiles::roundTrip() {
     QVERIFY(!PlayUserTurns(*g, *v, user, 1));
     if (t % 5 == 4) g->TakeBack();
   }
-  if (g->st.MoveNumber == 0) QVERIFY(!PlayUserTurns(*g, *v, user, 1));
+  if (g->State().MoveNumber == 0) QVERIFY(!PlayUserTurns(*g, *v, user, 1));
   if (whiteFirst) {
     int opening[64];
     SetOpeningBoard(opening);
-    QVERIFY(IsLegalMove(opening, White, g->st.History[1][g->st.History[1][0]]));
+    QVERIFY(IsLegalMove(opening, White, PlacedSquare(g->State().History[1])));
   }
   const Snapshot before = Take(*g, *v);
   SaveResetLoad("game.log");
@@ -268,7 +275,7 @@ void TestGameFiles::roundTrip() {
   const Snapshot loadedBack = Take(*g, *v);
   NewGameObjects(seed);
   // Rebuild the saved game by hand and take back there too.
-  GameState& st = g->st;
+  GameState& st = GameFixture::State(*g);
   st.HumanColor = before.humanColor;
   st.ComputerColor = before.computerColor;
   std::copy(before.board, before.board + 64, st.Board);
@@ -293,19 +300,18 @@ void TestGameFiles::loadWithPasses() {
   // out of moves now and then.
   for (int seed = 1; seed <= 200 && (saves < 30 || computerPasses < 5 || userPasses < 2); ++seed) {
     NewGameObjects(seed);
-    if (seed % 2)
-      for (int& w : g->st.Weights) w -= 20;  // one flip in the centre scores -2
+    if (seed % 2) LowerWeights(*g, 20);  // one flip in the centre scores -2
     g->SetLevel(2);
     v->answers = {seed % 4 < 2 ? Answer::Yes : Answer::No};
     g->Start();
     std::mt19937 user(seed);
     while (!PlayUserTurns(*g, *v, user, 1)) {
-      const int n = g->st.MoveNumber;
-      if (g->st.History[n][0] == 0) {
-        QVERIFY(!HasLegalMove(g->st.Board, g->st.ComputerColor));
+      const int n = g->State().MoveNumber;
+      if (IsPass(g->State().History[n])) {
+        QVERIFY(!HasLegalMove(g->State().Board, g->State().ComputerColor));
         ++computerPasses;
       }
-      if (n >= 2 && g->st.History[n - 1][0] == 0) ++userPasses;
+      if (n >= 2 && IsPass(g->State().History[n - 1])) ++userPasses;
       const Snapshot before = Take(*g, *v);
       SaveResetLoad("passes.log");
       QVERIFY(Take(*g, *v) == before);
@@ -329,7 +335,7 @@ void TestGameFiles::loadReplacesGameInProgress() {
   v->openPath = "w.log";
   // The log asks before it replaces the game; No keeps the game as it was.
   const std::vector<std::string> played = v->log;
-  const int moves = g->st.MoveNumber;
+  const int moves = g->State().MoveNumber;
   v->boxes.clear();
   v->answers = {Answer::No};
   g->LoadLog();
@@ -337,24 +343,24 @@ void TestGameFiles::loadReplacesGameInProgress() {
   QCOMPARE(v->boxes.front().caption, std::string("ログのロード"));
   QCOMPARE(v->boxes.front().kind, MessageKind::Caution);
   QCOMPARE(v->log, played);
-  QCOMPARE(g->st.MoveNumber, moves);
-  QCOMPARE(g->st.HumanColor, White);
+  QCOMPARE(g->State().MoveNumber, moves);
+  QCOMPARE(g->State().HumanColor, White);
   v->answers = {Answer::Yes};
   g->LoadLog();
   QCOMPARE(v->log, (std::vector<std::string>{"1 : ● 3 の D", "2 : ○ 3 の C"}));
   int expected[64];
   SetOpeningBoard(expected);
   expected[19] = Black, expected[18] = White;
-  QVERIFY(std::equal(expected, expected + 64, g->st.Board));
-  QCOMPARE(g->st.Scores[Black], 3);
-  QCOMPARE(g->st.Scores[White], 3);
-  QCOMPARE(g->st.MoveNumber, 2);
-  QCOMPARE(g->st.HumanColor, Black);
-  QCOMPARE(g->st.ComputerColor, White);
+  QVERIFY(std::equal(expected, expected + 64, g->State().Board));
+  QCOMPARE(g->State().Scores[Black], 3);
+  QCOMPARE(g->State().Scores[White], 3);
+  QCOMPARE(g->State().MoveNumber, 2);
+  QCOMPARE(g->State().HumanColor, Black);
+  QCOMPARE(g->State().ComputerColor, White);
   QCOMPARE(PieceName(v->userPicture), "b");
   QCOMPARE(PieceName(v->computerPicture), "w");
   for (int s = 0; s < 64; ++s) {
-    const int c = g->st.Board[s];
+    const int c = g->State().Board[s];
     QCOMPARE(PieceName(v->cell[s]), c == White ? "white" : c == Black ? "black" : "green");
   }
 }
@@ -368,8 +374,9 @@ void TestGameFiles::loadWithHints() {
   // The user's markers and values come after the replay, then the marker.
   QCOMPARE(v->calls.back(), std::string("ShowTurnState UserTurn 0"));
   QVERIFY(v->Count("DrawHintNumber") > 0);
-  for (int s = 0; s < 64; ++s) QCOMPARE(v->cell[s] == Piece::h, IsLegalMove(g->st.Board, Black, s));
-  QCOMPARE(g->st.ActiveColor, Black);
+  for (int s = 0; s < 64; ++s)
+    QCOMPARE(v->cell[s] == Piece::h, IsLegalMove(g->State().Board, Black, s));
+  QCOMPARE(g->State().ActiveColor, Black);
 }
 
 void TestGameFiles::brokenFileChangesNothing_data() { AddBrokenLogRows(); }
@@ -383,7 +390,9 @@ void TestGameFiles::brokenFileChangesNothing() {
   std::mt19937 user(11);
   PlayUserTurns(*g, *v, user, 3);
   memory.files["broken.log"] = text.toStdString();
-  auto state = std::make_unique<GameState>(g->st);
+  auto state = std::make_unique<GameState>(g->State());
+  const std::vector<int> weights(g->Weights(), g->Weights() + 64);
+  const int level = g->Level();
   const Snapshot before = Take(*g, *v);
   const std::vector<std::string> log = v->log;
   v->calls.clear();
@@ -396,7 +405,9 @@ void TestGameFiles::brokenFileChangesNothing() {
   const QString shown = QString::fromStdString(v->boxes.back().text);
   QVERIFY(shown.startsWith("正しい対戦ログではありません。"));
   QVERIFY2(shown.contains(reason), qPrintable(shown));
-  QVERIFY(std::memcmp(state.get(), &g->st, sizeof(GameState)) == 0);
+  QVERIFY(std::memcmp(state.get(), &g->State(), sizeof(GameState)) == 0);
+  QVERIFY(std::equal(weights.begin(), weights.end(), g->Weights()));
+  QCOMPARE(g->Level(), level);
   QVERIFY(Take(*g, *v) == before);
   QCOMPARE(v->log, log);
 }
@@ -415,8 +426,7 @@ void TestGameFiles::everySaveLoadsBack() {
     auto chance = [&](int percent) {
       return std::uniform_int_distribution<int>(0, 99)(user) < percent;
     };
-    if (seed % 3 == 0)
-      for (int& w : g->st.Weights) w -= 20;
+    if (seed % 3 == 0) LowerWeights(*g, 20);
     g->SetLevel(seed % 4);
     g->SetHints(chance(30));
     v->answers = {seed % 2 ? Answer::Yes : Answer::No};
@@ -435,9 +445,9 @@ void TestGameFiles::everySaveLoadsBack() {
       }
     };
     for (int turn = 0; turn < 200; ++turn) {
-      if (g->st.ActiveColor != g->st.HumanColor) break;  // the game ended
+      if (g->State().ActiveColor != g->State().HumanColor) break;  // the game ended
       follow();
-      if (g->st.MoveNumber > 0) {
+      if (g->State().MoveNumber > 0) {
         const Snapshot before = Take(*g, *v);
         SaveResetLoad("every.log");
         QVERIFY(Take(*g, *v) == before);
@@ -447,9 +457,9 @@ void TestGameFiles::everySaveLoadsBack() {
         QVERIFY(!parsed.log.Over);
         seen = v->log.size();
         ++saves;
-        const int n = g->st.MoveNumber;
-        if (g->st.History[n][0] == 0) {
-          QVERIFY(!HasLegalMove(g->st.Board, g->st.ComputerColor));
+        const int n = g->State().MoveNumber;
+        if (IsPass(g->State().History[n])) {
+          QVERIFY(!HasLegalMove(g->State().Board, g->State().ComputerColor));
           ++computerPasses;
         }
       }
@@ -492,7 +502,7 @@ void TestGameFiles::loadFinishedGame() {
   QVERIFY2(parsed.ok(), parsed.error.c_str());
   int discsAtResult = 0;
   v->onMessageBox = [&](const MessageBoxCall& box) {
-    if (IsResultBox(box)) discsAtResult = DiscCount(g->st);
+    if (IsResultBox(box)) discsAtResult = DiscCount(g->State());
   };
   v->openPath = path.toStdString();
   v->calls.clear();
@@ -503,13 +513,13 @@ void TestGameFiles::loadFinishedGame() {
   QCOMPARE(ResultBoxes(*v), ends ? 1 : 0);
   if (ends) {
     QVERIFY(discsAtResult > 4);  // shown on the replayed board, before NewGame
-    QCOMPARE(g->st.ActiveColor, 0);
+    QCOMPARE(g->State().ActiveColor, 0);
     QCOMPARE(v->state, TurnState::Idle);
     g->TakeBack();  // take-back does nothing while idle
-    QCOMPARE(g->st.MoveNumber, 0);
+    QCOMPARE(g->State().MoveNumber, 0);
   } else {
-    QCOMPARE(g->st.ActiveColor, parsed.log.HumanColor);
-    QCOMPARE(g->st.MoveNumber, n);
+    QCOMPARE(g->State().ActiveColor, parsed.log.HumanColor);
+    QCOMPARE(g->State().MoveNumber, n);
   }
 }
 
@@ -567,7 +577,7 @@ void TestGameFiles::finishedGameKept() {
     MessageBoxCall result;
     v->onMessageBox = [&](const MessageBoxCall& box) {
       if (!IsResultBox(box)) return;
-      atEnd = FormatGameLog(g->st.HumanColor, g->st.History, g->st.MoveNumber);
+      atEnd = FormatGameLog(g->State().HumanColor, g->State().History, g->State().MoveNumber);
       result = box;
     };
     v->answers = {seed % 2 ? Answer::Yes : Answer::No};
@@ -584,7 +594,7 @@ void TestGameFiles::finishedGameKept() {
     v->savePath = path;
     g->SaveLog();
     QCOMPARE(memory.files[path], atEnd);
-    QCOMPARE(g->st.MoveNumber, 0);  // still idle
+    QCOMPARE(g->State().MoveNumber, 0);  // still idle
 
     v->boxes.clear();
     v->log.clear();
@@ -596,8 +606,8 @@ void TestGameFiles::finishedGameKept() {
     QCOMPARE(v->boxes[0].text, result.text);
     QCOMPARE(v->boxes[0].kind, result.kind);
     QCOMPARE(int(replayed.size()), n);
-    QCOMPARE(g->st.ActiveColor, 0);
-    QCOMPARE(g->st.MoveNumber, 0);
+    QCOMPARE(g->State().ActiveColor, 0);
+    QCOMPARE(g->State().MoveNumber, 0);
     QVERIFY(v->log.empty());
     QCOMPARE(v->state, TurnState::Idle);
 

@@ -220,8 +220,7 @@ void TestPlay::wholeGames() {
   QVERIFY(a.Records() > 0);
   QCOMPARE(b.Records(), a.Records());
   for (int k = 1; k <= a.Records(); ++k)
-    QVERIFY(std::equal(a.State().History[k], a.State().History[k] + a.State().History[k][0] + 1,
-                       b.State().History[k]));
+    QVERIFY(SameRecord(a.State().History[k], b.State().History[k]));
   QVERIFY(IsGameOver(a.State()));
   QVERIFY(OutlookOf(a).over);
   QVERIFY(GameSeed(7, 0) != GameSeed(7, 1) && GameSeed(7, 0) != GameSeed(8, 0));

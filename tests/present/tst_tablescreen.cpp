@@ -173,7 +173,7 @@ class TestTableScreen : public QObject {
     QCOMPARE(QList<int>(changed.begin(), changed.end()), written);
     for (int i = 0; i < 64; ++i)
       QCOMPARE(Q(screen->Cell(i % 8, i / 8)), Q(written.contains(i) ? "-7" : before[i]));
-    QCOMPARE(game->State().Weights[written[0]], DefaultWeights[written[0]]);  // not stored
+    QCOMPARE(game->Weights()[written[0]], DefaultWeights[written[0]]);  // not stored
     // The same text again changes nothing; an image edited back writes all.
     QVERIFY(screen->Edit(c, r, "-7").empty());
     const int last = written.back();
@@ -203,7 +203,7 @@ class TestTableScreen : public QObject {
     screen->Set();
     const int stored = bad >= 0 ? bad : 64;
     for (int i = 0; i < 64; ++i)
-      QCOMPARE(game->State().Weights[i], i < stored ? 1000 + i : DefaultWeights[i]);
+      QCOMPARE(game->Weights()[i], i < stored ? 1000 + i : DefaultWeights[i]);
     if (bad >= 0) {
       QCOMPARE(int(dialogs.told.size()), 1);
       QCOMPARE(Q(dialogs.told[0].text), QStringLiteral("'%1' は整数ではありません.").arg(text));
@@ -258,7 +258,7 @@ class TestTableScreen : public QObject {
 
     screen->Load();
     for (int i = 0; i < 64; ++i) {
-      QCOMPARE(game->State().Weights[i], loads ? i - 32 : DefaultWeights[i]);
+      QCOMPARE(game->Weights()[i], loads ? i - 32 : DefaultWeights[i]);
       QCOMPARE(Q(screen->Cell(i % 8, i / 8)), loads ? QString::number(i - 32) : Q(grid[i]));
     }
     if (told.isEmpty()) {
@@ -312,11 +312,11 @@ class TestTableScreen : public QObject {
     }
     QCOMPARE(QFile::exists(path), written);
     const bool set = written && !b1.isEmpty();
-    QCOMPARE(game->State().Weights[1], set ? 50 : DefaultWeights[1]);
+    QCOMPARE(game->Weights()[1], set ? 50 : DefaultWeights[1]);
     if (written) {
       QFile f(path);
       QVERIFY(f.open(QIODevice::ReadOnly));
-      QCOMPARE(f.readAll(), QByteArray::fromStdString(FormatWeights(game->State().Weights)));
+      QCOMPARE(f.readAll(), QByteArray::fromStdString(FormatWeights(game->Weights())));
     }
   }
 

@@ -2,6 +2,7 @@
 // their agreement on random positions against a slow reference, and move
 // counting from the opening position.
 #include <QTest>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "rules/history.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
+#include "rules/record.h"
 
 namespace {
 
@@ -80,8 +82,7 @@ Squares Sorted(Squares list) {
 // Entries 0..count of a record.
 Squares RecordEntries(const MoveRecord& record) {
   Squares entries;
-  const int count = record[0];
-  for (int i = 0; i <= count; ++i) entries.append(record[i]);
+  for (int i = 0; i < EntryCount(record); ++i) entries.append(record[i]);
   return entries;
 }
 
@@ -103,9 +104,11 @@ class TestRules : public QObject {
   void occupiedSquare();
   void recording_data();
   void recording();
-  void noRecordingWhileInactive();
+  void countingNeverRecords();
   void recordingKeepsToHistory();
   void recordMoveAndPass();
+  void recordReaders_data();
+  void recordReaders();
   void gameOver_data();
   void gameOver();
   void randomPlayAgreesWithReference();
@@ -122,11 +125,8 @@ void TestRules::openingPosition() {
   g.Scores[Black] = 20;
   g.ActiveColor = White;
   g.MoveNumber = 41;
-  g.WriteIndex = 7;
   g.HumanColor = White;
   g.ComputerColor = Black;
-  g.Level = 3;
-  g.Weights[5] = 99;
   g.History[3][0] = 4;
 
   ResetPosition(g);
@@ -139,11 +139,8 @@ void TestRules::openingPosition() {
   QCOMPARE(g.Scores[Black], 2);
   QCOMPARE(g.ActiveColor, 0);
   QCOMPARE(g.MoveNumber, 0);
-  QCOMPARE(g.WriteIndex, 0);
   QCOMPARE(g.HumanColor, White);
   QCOMPARE(g.ComputerColor, Black);
-  QCOMPARE(g.Level, 3);
-  QCOMPARE(g.Weights[5], 99);
   QCOMPARE(g.History[3][0], 4);
 
   int board[64];
@@ -288,25 +285,21 @@ void TestRules::colourZeroIsNeverLegal() {
   }
 }
 
-// An occupied square: not legal, counts nothing, records nothing even while
-// recording, and the trial move leaves an unchanged copy.
+// An occupied square: not legal, counts nothing, names no flipped square,
+// and the trial move leaves an unchanged copy.
 void TestRules::occupiedSquare() {
   int board[64];
   WorkedSetup().ApplyTo(board);
-  GameState g;
-  g.MoveNumber = 9;
-  for (int i = 0; i < 64; ++i) g.History[9][i] = -1;
   for (int s = 0; s < 64; ++s) {
     if (board[s] == Empty) continue;
     for (int colour : {White, Black}) {
       QVERIFY(!IsLegalMove(board, colour, s));
       QCOMPARE(CountFlips(s, board, colour), 0);
 
-      g.ActiveColor = colour;
-      g.WriteIndex = 7;
-      QCOMPARE(CountFlips(g, s, board, colour), 0);
-      QCOMPARE(g.WriteIndex, 7);
-      QVERIFY(std::all_of(g.History[9], g.History[9] + 64, [](int v) { return v == -1; }));
+      int flipped[MaxFlips];
+      std::fill(flipped, flipped + MaxFlips, -1);
+      QCOMPARE(FlippedSquares(s, board, colour, flipped), 0);
+      QVERIFY(std::all_of(flipped, flipped + MaxFlips, [](int v) { return v == -1; }));
 
       int after[64];
       std::fill(after, after + 64, -5);
@@ -322,53 +315,53 @@ void TestRules::recording_data() {
   QTest::addColumn<int>("square");
   QTest::addColumn<int>("moveNumber");
   QTest::addColumn<Squares>("record");  // entries 0..count
-  QTest::addColumn<int>("writeIndex");
+  QTest::addColumn<int>("active");      // the state's ActiveColor, which recording ignores
 
   QTest::newRow("opening, Black 19")
-      << OpeningSetup() << Black << 19 << 1 << Squares{2, 27, 19} << 2;
+      << OpeningSetup() << Black << 19 << 1 << Squares{2, 27, 19} << Black;
   QTest::newRow("worked position")
-      << WorkedSetup() << Black << 19 << 5 << Squares{5, 35, 27, 20, 28, 19} << 5;
+      << WorkedSetup() << Black << 19 << 5 << Squares{5, 35, 27, 20, 28, 19} << 0;
   QTest::newRow("19 flips, 21 entries")
       << MaxFlipSetup() << Black << 27 << 30
       << Squares{20, 11, 19, 51, 43, 35, 25, 26, 30, 29, 28, 9, 18, 13, 20, 41, 34, 54, 45, 36, 27}
-      << 20;
+      << White;
   QTest::newRow("empty square flipping nothing is a pass")
-      << OpeningSetup() << Black << 0 << 3 << Squares{0} << 1;
+      << OpeningSetup() << Black << 0 << 3 << Squares{0} << Black;
   QTest::newRow("colour with no run is a pass")
-      << OpeningSetup() << White << 19 << 2 << Squares{0} << 1;
+      << OpeningSetup() << White << 19 << 2 << Squares{0} << 0;
+  QTest::newRow("occupied square is a pass")
+      << OpeningSetup() << Black << 27 << 2 << Squares{0} << Black;
   QTest::newRow("last record of History")
-      << OpeningSetup() << White << 43 << MaxMoveNumber << Squares{2, 35, 43} << 2;
+      << OpeningSetup() << White << 43 << MaxMoveNumber << Squares{2, 35, 43} << White;
 }
 
-// Recording writes exactly entries 0..count of History[MoveNumber] and sets
-// WriteIndex; the board, the other records and the stale entries are not
-// touched.
+// RecordMove writes exactly entries 0..count of the new History[MoveNumber],
+// whatever the state's ActiveColor; the board, ActiveColor, the other records
+// and the stale entries are not touched.
 void TestRules::recording() {
   QFETCH(Setup, setup);
   QFETCH(int, colour);
   QFETCH(int, square);
   QFETCH(int, moveNumber);
   QFETCH(Squares, record);
-  QFETCH(int, writeIndex);
+  QFETCH(int, active);
 
   static GameState g;  // 64 KiB: kept off the test's stack
   g = GameState{};
   setup.ApplyTo(g.Board);
   for (auto& r : g.History) std::fill(r, r + 64, -1);
-  g.MoveNumber = moveNumber;
-  g.ActiveColor = colour;
-  g.WriteIndex = 33;
+  g.MoveNumber = moveNumber - 1;
+  g.ActiveColor = active;
 
   int before[64];
   std::copy(g.Board, g.Board + 64, before);
-  const int flips = CountFlips(g, square, g.Board, colour);
+  const int flips = RecordMove(g, colour, square);
 
   QCOMPARE(flips, record[0] == 0 ? 0 : record[0] - 1);
   QCOMPARE(flips, CountFlips(square, before, colour));
   QCOMPARE(RecordEntries(g.History[moveNumber]), record);
-  QCOMPARE(g.WriteIndex, writeIndex);
   QCOMPARE(g.MoveNumber, moveNumber);
-  QCOMPARE(g.ActiveColor, colour);
+  QCOMPARE(g.ActiveColor, active);
   QVERIFY(std::equal(before, before + 64, g.Board));
   for (int i = int(record.size()); i < 64; ++i) QCOMPARE(g.History[moveNumber][i], -1);
   for (int n = 0; n < HistorySize; ++n) {
@@ -378,34 +371,53 @@ void TestRules::recording() {
   }
 }
 
-// With ActiveColor 0 the count is returned and nothing is written.
-void TestRules::noRecordingWhileInactive() {
-  static GameState g;
-  g = GameState{};
-  WorkedSetup().ApplyTo(g.Board);
-  g.MoveNumber = 4;
-  g.WriteIndex = 11;
-  for (int i = 0; i < 64; ++i) g.History[4][i] = -1;
-  QCOMPARE(CountFlips(g, 19, g.Board, Black), 4);
-  QCOMPARE(CountFlips(g, 0, g.Board, Black), 0);
-  QCOMPARE(g.WriteIndex, 11);
-  QVERIFY(std::all_of(g.History[4], g.History[4] + 64, [](int v) { return v == -1; }));
+// Counting writes nothing into a game's state, whoever's turn it is: the
+// levels and the hints count flips on the real state while the user's move
+// is awaited. Only RecordMove and RecordPass record.
+void TestRules::countingNeverRecords() {
+  static GameState g, before;
+  for (int active : {0, White, Black}) {
+    g = GameState{};
+    WorkedSetup().ApplyTo(g.Board);
+    g.MoveNumber = 4;
+    g.ActiveColor = active;
+    for (auto& r : g.History) std::fill(r, r + 64, -1);
+    before = g;
+    int counted = 0;
+    for (int colour : {White, Black})
+      for (int s = 0; s < 64; ++s) {
+        counted += CountFlips(s, g.Board, colour);
+        int flipped[MaxFlips];
+        counted += FlippedSquares(s, g.Board, colour, flipped);
+        counted += IsLegalMove(g.Board, colour, s);
+        int after[64];
+        PlayOnCopy(g.Board, colour, s, after);
+      }
+    QVERIFY(counted > 0);
+    QCOMPARE(CountFlips(19, g.Board, Black), 4);
+    QVERIFY(std::memcmp(&before, &g, sizeof g) == 0);
+  }
 }
 
-// A MoveNumber outside History turns recording off: the count is still
-// returned, and nothing beyond History (MoveNumber, WriteIndex, Scores) is
+// A MoveNumber that leaves History turns recording off: the count is still
+// returned, and nothing beyond History (Board, Scores, ActiveColor) is
 // overwritten.
 void TestRules::recordingKeepsToHistory() {
-  static GameState g;
+  static GameState g, before;
   for (int moveNumber : {HistorySize, HistorySize + 1, -1}) {
     g = GameState{};
     SetOpeningBoard(g.Board);
-    g.MoveNumber = moveNumber;
+    g.MoveNumber = moveNumber - 1;
     g.ActiveColor = Black;
-    g.WriteIndex = 9;
-    const GameState before = g;
-    QCOMPARE(CountFlips(g, 19, g.Board, Black), 1);
-    QCOMPARE(CountFlips(g, 0, g.Board, Black), 0);
+    before = g;
+    before.MoveNumber = moveNumber;
+    QCOMPARE(RecordMove(g, Black, 19), 1);
+    QVERIFY(std::memcmp(&before, &g, sizeof g) == 0);
+    g.MoveNumber = moveNumber - 1;
+    QCOMPARE(RecordMove(g, Black, 0), 0);
+    QVERIFY(std::memcmp(&before, &g, sizeof g) == 0);
+    g.MoveNumber = moveNumber - 1;
+    RecordPass(g);
     QVERIFY(std::memcmp(&before, &g, sizeof g) == 0);
   }
 }
@@ -437,26 +449,17 @@ QString CheckSquare(const int board[64], int colour, int square) {
   for (int s : expectedChange)
     if (after[s] != colour) return "PlayOnCopy colour";
 
+  int flipped[MaxFlips];
+  const int n = FlippedSquares(square, board, colour, flipped);
+  if (Squares(flipped, flipped + n) != flips) return "FlippedSquares";
+
   static GameState g;
-  g.MoveNumber = 1;
-  g.ActiveColor = colour;
-  g.WriteIndex = 40;
+  std::copy(board, board + 64, g.Board);
+  g.MoveNumber = 0;
   g.History[1][0] = -1;
-  if (CountFlips(g, square, board, colour) != f) return "CountFlips while recording";
-  Squares expectedRecord;
-  int expectedWriteIndex = 40;
-  if (board[square] != Empty) {
-    expectedRecord = {-1};
-  } else if (f == 0) {
-    expectedRecord = {0};
-    expectedWriteIndex = 1;
-  } else {
-    expectedRecord = Squares{f + 1} + flips + Squares{square};
-    expectedWriteIndex = f + 1;
-  }
-  const Squares record = g.History[1][0] == -1 ? Squares{-1} : RecordEntries(g.History[1]);
-  if (record != expectedRecord) return "recorded entries";
-  if (g.WriteIndex != expectedWriteIndex) return "WriteIndex";
+  if (RecordMove(g, colour, square) != f) return "RecordMove's count";
+  const Squares expectedRecord = f == 0 ? Squares{0} : Squares{f + 1} + flips + Squares{square};
+  if (RecordEntries(g.History[1]) != expectedRecord) return "recorded entries";
   return {};
 }
 
@@ -466,13 +469,13 @@ int DiscCount(const int board[64], int colour) {
 
 }  // namespace
 
-// RecordMove steps MoveNumber on, writes the record as CountFlips does while
-// recording, and leaves ActiveColor as it found it (0 for the computer's
-// choice, the user's colour for a click); RecordPass writes count 0, which
+// RecordMove steps MoveNumber on and writes the record whoever's turn the
+// state says it is, leaving ActiveColor alone (0 for the computer's choice,
+// the user's colour for a click); RecordPass writes count 0, which
 // ApplyRecord and TakeBackRecord leave the board and scores alone for.
 void TestRules::recordMoveAndPass() {
   static GameState g;
-  for (int active : {0, Black}) {
+  for (int active : {0, White, Black}) {
     g = GameState{};
     WorkedSetup().ApplyTo(g.Board);
     g.MoveNumber = 4;
@@ -505,6 +508,65 @@ void TestRules::recordMoveAndPass() {
   QVERIFY(HasLegalMove(g.Board, Black));
   const int full[64] = {};  // no disc anywhere: nobody can move
   QVERIFY(!HasLegalMove(full, Black) && !HasLegalMove(full, White));
+}
+
+void TestRules::recordReaders_data() {
+  QTest::addColumn<Squares>("entries");  // entries 0..count; the rest of the record is stale
+  QTest::addColumn<bool>("pass");
+  QTest::addColumn<int>("placed");
+  QTest::addColumn<Squares>("flipped");
+
+  QTest::newRow("pass") << Squares{0} << true << -1 << Squares{};
+  QTest::newRow("one flip") << Squares{2, 27, 19} << false << 19 << Squares{27};
+  QTest::newRow("19 flips") << Squares{20, 11, 19, 51, 43, 35, 25, 26, 30, 29, 28,
+                                       9,  18, 13, 20, 41, 34, 54, 45, 36, 27}
+                            << false << 27 << Squares{11, 19, 51, 43, 35, 25, 26, 30, 29, 28,
+                                                      9,  18, 13, 20, 41, 34, 54, 45, 36};
+  QTest::newRow("a count below 0 places nothing") << Squares{-1} << true << -1 << Squares{};
+}
+
+// What a record says, read through its readers, on a record whose stale
+// entries would mislead a reader that went past the count.
+void TestRules::recordReaders() {
+  QFETCH(Squares, entries);
+  QFETCH(bool, pass);
+  QFETCH(int, placed);
+  QFETCH(Squares, flipped);
+
+  MoveRecord record;
+  std::fill(record, record + 64, 63);
+  std::copy(entries.begin(), entries.end(), record);
+  QCOMPARE(IsPass(record), pass);
+  QCOMPARE(PlacedSquare(record), placed);
+  QCOMPARE(FlipCount(record), int(flipped.size()));
+  Squares read;
+  for (int i = 0; i < FlipCount(record); ++i) read.append(FlippedSquare(record, i));
+  QCOMPARE(read, flipped);
+  QCOMPARE(EntryCount(record), pass ? 1 : int(entries.size()));
+
+  // The same turn with other stale entries is the same record; a change in
+  // any entry up to the count is another.
+  MoveRecord copy;
+  std::fill(copy, copy + 64, 0);
+  std::copy(record, record + EntryCount(record), copy);
+  QVERIFY(SameRecord(record, copy) && SameRecord(copy, record));
+  for (int i = 0; i < EntryCount(record); ++i) {
+    copy[i] += 1;
+    QVERIFY2(!SameRecord(record, copy), qPrintable(QString("entry %1").arg(i)));
+    copy[i] -= 1;
+  }
+  // Written back by the writers, the same entries.
+  MoveRecord written;
+  std::fill(written, written + 64, 63);
+  if (pass) {
+    WritePass(written);
+  } else {
+    std::copy(flipped.begin(), flipped.end(), written + 1);
+    WriteMove(written, int(flipped.size()), placed);
+  }
+  MoveRecord expected = {};  // a pass
+  if (!pass) std::copy(record, record + 64, expected);
+  QVERIFY(SameRecord(written, expected));
 }
 
 void TestRules::gameOver_data() {
@@ -570,9 +632,9 @@ void TestRules::randomPlayAgreesWithReference() {
       for (int s = 0; s < 64; ++s)
         if (!ReferenceFlips(g.Board, colour, s).isEmpty()) legal.append(s);
       QVERIFY(g.MoveNumber < MaxMoveNumber);
-      ++g.MoveNumber;
       if (legal.isEmpty()) {
-        g.History[g.MoveNumber][0] = 0;
+        RecordPass(g);
+        QVERIFY(IsPass(g.History[g.MoveNumber]));
         ++passesInARow;
         ++passes;
       } else {
@@ -585,12 +647,12 @@ void TestRules::randomPlayAgreesWithReference() {
         std::copy(g.Board, g.Board + 64, before);
         const int scores[3] = {0, g.Scores[White], g.Scores[Black]};
 
-        g.ActiveColor = colour;
-        const int f = CountFlips(g, square, g.Board, colour);
-        g.ActiveColor = 0;
+        const int f = RecordMove(g, colour, square);
         const MoveRecord& record = g.History[g.MoveNumber];
         QCOMPARE(record[0], f + 1);
         QCOMPARE(record[f + 1], square);
+        QCOMPARE(FlipCount(record), f);
+        QCOMPARE(PlacedSquare(record), square);
         ApplyRecord(g, colour);
 
         QVERIFY(std::equal(expected, expected + 64, g.Board));

@@ -67,7 +67,7 @@ class TestAccessibility : public QObject, MainWindowTest {
   // 開始, answered Yes: the user plays Black.
   void startAsBlack() {
     child<QPushButton>("Button5")->click();
-    QCOMPARE(game().st.ActiveColor, Black);
+    QCOMPARE(game().State().ActiveColor, Black);
     // The offscreen platform gives the window no activation back when the
     // box closes, as a window manager does.
     QApplication::setActiveWindow(form.get());

@@ -189,26 +189,20 @@ class TestDesktop : public QObject {
   // it reaches the control under the pointer.
   void loadingALogLeavesNoTraces() {
     // A game of the first legal moves, long enough to be caught replaying.
-    GameState g;
-    ResetPosition(g);
+    Playthrough game;
     int colour = Black;
     for (int k = 1; k <= 16; ++k) {
       int square = 0;
-      while (square < 64 && !IsLegalMove(g.Board, colour, square)) ++square;
+      while (square < 64 && !IsLegalMove(game.State().Board, colour, square)) ++square;
       QVERIFY(square < 64);
-      g.MoveNumber = k;
-      g.ActiveColor = colour;
-      CountFlips(g, square, g.Board, colour);
-      int next[64];
-      PlayOnCopy(g.Board, colour, square, next);
-      std::copy(next, next + 64, g.Board);
+      game.Move(colour, square);
       colour = Opponent(colour);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("replay.log"));
     QFile log(path);
     QVERIFY(log.open(QIODevice::WriteOnly));
-    log.write(FormatGameLog(Black, g.History, g.MoveNumber).c_str());
+    log.write(FormatGameLog(Black, game.State().History, game.Records()).c_str());
     log.close();
 
     // The game the test before left in progress ends first, so that the load

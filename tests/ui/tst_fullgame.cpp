@@ -115,7 +115,7 @@ class TestFullGame : public QObject, MainWindowTest {
  private:
   Position board() {
     Position p;
-    std::copy(game().st.Board, game().st.Board + 64, p.begin());
+    std::copy(game().State().Board, game().State().Board + 64, p.begin());
     return p;
   }
   QImage cellPicture(Piece role) { return Cell(form->PiecePicture(role), 0); }
@@ -171,7 +171,7 @@ class TestFullGame : public QObject, MainWindowTest {
       if (position[s] != Empty) {
         QVERIFY2(cell == cellPicture(position[s] == White ? Piece::white : Piece::black),
                  qPrintable(at));
-      } else if (userHints && IsLegalMove(position.data(), game().st.HumanColor, s)) {
+      } else if (userHints && IsLegalMove(position.data(), game().State().HumanColor, s)) {
         QVERIFY2(cell != green && cell != marker, qPrintable(at + QStringLiteral(": no value")));
       } else {
         QVERIFY2(cell == green, qPrintable(at + QStringLiteral(": not a plain cell")));
@@ -210,8 +210,8 @@ class TestFullGame : public QObject, MainWindowTest {
   // The result box against the final position, and the window as it was
   // while the box was up.
   void checkResult(const SeenBox& box, const Position& final, const QStringList& log) {
-    const int you = Count(final, game().st.HumanColor);
-    const int computer = Count(final, game().st.ComputerColor);
+    const int you = Count(final, game().State().HumanColor);
+    const int computer = Count(final, game().State().ComputerColor);
     if (you > computer)
       checkBox(box, QStringLiteral("まいった"), QStringLiteral("あなたの勝ち"),
                QMessageBox::Information, {QMessageBox::Ok});
@@ -233,7 +233,7 @@ class TestFullGame : public QObject, MainWindowTest {
   // ended with it.
   void checkComputerTurn(const Position& before, bool userPassed, bool hints, int firstBox,
                          QStringList& log, Position& after, bool& over) {
-    const int computer = game().st.ComputerColor;
+    const int computer = game().State().ComputerColor;
     const bool resultShown =
         std::any_of(boxes.begin() + firstBox, boxes.end(), [](const SeenBox& b) {
           return b.text == QStringLiteral("あなたの勝ち") || b.text == QStringLiteral("引き分け") ||
@@ -281,23 +281,23 @@ class TestFullGame : public QObject, MainWindowTest {
     QVERIFY(!child("Button1")->isEnabled());
     QVERIFY(!child("Button4")->isEnabled());
     QVERIFY(child("Button2")->isEnabled());
-    QCOMPARE(game().st.ActiveColor, 0);
-    QCOMPARE(game().st.MoveNumber, 0);
-    QCOMPARE(game().st.HumanColor, humanColour);  // kept for the next game
+    QCOMPARE(game().State().ActiveColor, 0);
+    QCOMPARE(game().State().MoveNumber, 0);
+    QCOMPARE(game().State().HumanColor, humanColour);  // kept for the next game
     QVERIFY(child<TImage>("Image2")->picture().isNull());
     QVERIFY(child<TImage>("Image3")->picture().isNull());
     QCOMPARE(child("Shape2")->x(), 90);
   }
 
   void checkUserTurn(const Position& position, const QStringList& log, bool hints) {
-    QCOMPARE(game().st.ActiveColor, game().st.HumanColor);
-    QCOMPARE(game().st.MoveNumber, records);
+    QCOMPARE(game().State().ActiveColor, game().State().HumanColor);
+    QCOMPARE(game().State().MoveNumber, records);
     QVERIFY(board() == position);
     QCOMPARE(logLines(), log);
     QCOMPARE(child<QLabel>("Label1")->text(),
-             QString::number(Count(position, game().st.HumanColor)));
+             QString::number(Count(position, game().State().HumanColor)));
     QCOMPARE(child<QLabel>("Label2")->text(),
-             QString::number(Count(position, game().st.ComputerColor)));
+             QString::number(Count(position, game().State().ComputerColor)));
     QCOMPARE(child("Shape2")->x(), 4);
     QVERIFY(!child("Button5")->isEnabled());
     checkPicture(position, hints, "user's turn");
@@ -306,7 +306,7 @@ class TestFullGame : public QObject, MainWindowTest {
   int pick(const Position& position, Strategy strategy) {
     int best = -1, bestFlips = 0;
     for (int s = 0; s < 64; ++s) {
-      const int flips = CountFlips(s, position.data(), game().st.HumanColor);
+      const int flips = CountFlips(s, position.data(), game().State().HumanColor);
       if (flips == 0) continue;
       if (best == -1 || (strategy == MostFlips && flips > bestFlips)) {
         best = s;
@@ -322,7 +322,7 @@ class TestFullGame : public QObject, MainWindowTest {
   // With fewer than two records (the user's first turn, or the computer's
   // opening move alone) nothing changes.
   void takeBack(QList<Position>& turns, QStringList& log, bool hints) {
-    const int user = game().st.HumanColor, computer = game().st.ComputerColor;
+    const int user = game().State().HumanColor, computer = game().State().ComputerColor;
     const bool pair = records >= 2;
     if (pair) {
       log << Line(records, computer, QStringLiteral("戻す"));
@@ -370,7 +370,7 @@ class TestFullGame : public QObject, MainWindowTest {
   // loaded game is kept in turn, and ranvel-cli reads the file as a game
   // that is over. result is the box the game ended with, log its log lines.
   void finishedGameSavedAndLoaded(const SeenBox& result, const QStringList& log) {
-    const int user = game().st.HumanColor;
+    const int user = game().State().HumanColor;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("finished.log"));
@@ -467,15 +467,15 @@ class TestFullGame : public QObject, MainWindowTest {
     }
     auto* levels = child<QComboBox>("ComboBox1");
     levels->setCurrentIndex(level);  // what a choice from the list does
-    QCOMPARE(game().st.Level, level);
+    QCOMPARE(game().Level(), level);
 
     QTest::mouseClick(child("Button5"), Qt::LeftButton);
     QVERIFY(!boxes.isEmpty());
     checkBox(boxes[0], QStringLiteral("始めましょう"), QStringLiteral("先に行きますか？"),
              QMessageBox::NoIcon, {QMessageBox::Yes, QMessageBox::No});
     const int user = first ? Black : White;
-    QCOMPARE(game().st.HumanColor, user);
-    QCOMPARE(game().st.ComputerColor, 3 - user);
+    QCOMPARE(game().State().HumanColor, user);
+    QCOMPARE(game().State().ComputerColor, 3 - user);
     QVERIFY(!child("Button5")->isEnabled());
     QVERIFY(child("Button1")->isEnabled());
     QVERIFY(child("Button3")->isEnabled());
@@ -603,7 +603,7 @@ class TestFullGame : public QObject, MainWindowTest {
     }
     if (pass) {
       QVERIFY(boxes.isEmpty());
-      QCOMPARE(game().st.ActiveColor, game().st.HumanColor);
+      QCOMPARE(game().State().ActiveColor, game().State().HumanColor);
       QCOMPARE(logLines().size(), n);
       QTest::mouseClick(child("Button3"), Qt::LeftButton);
     }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "gamefixture.h"
 #include "mainwindowtest.h"
 #include "rules/moves.h"
 #include "ui/Controls.h"
@@ -132,19 +133,19 @@ class TestKeyboard : public QObject, MainWindowTest {
     QCOMPARE(form->HintChecked(), hints);
     pressShortcut(Qt::Key_S);  // 開始
     QCOMPARE(captions.value(0), QStringLiteral("始めましょう"));
-    QCOMPARE(game().st.HumanColor, first ? Black : White);
+    QCOMPARE(game().State().HumanColor, first ? Black : White);
     ReactivateWindow(form.get());
     QVERIFY2(board()->hasFocus(), QApplication::focusWidget()
                                       ? qPrintable(QApplication::focusWidget()->objectName())
                                       : "none");
 
-    const int human = game().st.HumanColor;
+    const int human = game().State().HumanColor;
     bool tookBack = false;
     int userTurns = 0;
-    while (game().st.ActiveColor == human) {
+    while (game().State().ActiveColor == human) {
       QVERIFY(userTurns++ < 64);
-      const QList<int> legal = LegalSquares(game().st.Board, human);
-      const int before = game().st.MoveNumber;
+      const QList<int> legal = LegalSquares(game().State().Board, human);
+      const int before = game().State().MoveNumber;
       if (legal.isEmpty()) {
         pressShortcut(Qt::Key_P);  // パス
         continue;
@@ -152,8 +153,8 @@ class TestKeyboard : public QObject, MainWindowTest {
       if (userTurns == 4 && !tookBack) {
         // 待った goes back over the computer's move and the user's own.
         pressShortcut(Qt::Key_U);
-        QCOMPARE(game().st.MoveNumber, before - 2);
-        QCOMPARE(game().st.ActiveColor, human);
+        QCOMPARE(game().State().MoveNumber, before - 2);
+        QCOMPARE(game().State().ActiveColor, human);
         tookBack = true;
         continue;
       }
@@ -164,14 +165,14 @@ class TestKeyboard : public QObject, MainWindowTest {
           break;
         }
       press(Qt::Key_Return);
-      QCOMPARE(game().st.MoveNumber, before);
+      QCOMPARE(game().State().MoveNumber, before);
       const int target = legal.last();
       walkTo(target);
       const int lines = logLines().size();
       press(userTurns % 2 ? Qt::Key_Return : Qt::Key_Space);
       // The move is the user's line, unless the game ended with it (the
       // log is empty again then).
-      if (game().st.ActiveColor == human) {
+      if (game().State().ActiveColor == human) {
         const QStringList log = logLines();
         QVERIFY2(log.size() > lines, qPrintable(log.join(QLatin1Char('|'))));
         QVERIFY2(log.value(lines).endsWith(Placement(target)), qPrintable(log.value(lines)));
@@ -183,7 +184,7 @@ class TestKeyboard : public QObject, MainWindowTest {
     const QStringList results = {QStringLiteral("まいった"), QStringLiteral("なかなかやるな"),
                                  QStringLiteral("まいったか")};
     QVERIFY2(results.contains(captions.last()), qPrintable(captions.join(QLatin1Char('|'))));
-    QCOMPARE(game().st.ActiveColor, 0);
+    QCOMPARE(game().State().ActiveColor, 0);
     QVERIFY(child("Button5")->isEnabled());
     QVERIFY(logLines().isEmpty());
     if (hints) QVERIFY(captions.contains(QStringLiteral("得点を表示します")));
@@ -194,16 +195,16 @@ class TestKeyboard : public QObject, MainWindowTest {
   void takeBackKeepsTheComputersOpening() {
     firstMove = false;
     pressShortcut(Qt::Key_S);
-    QCOMPARE(game().st.HumanColor, White);
-    QCOMPARE(game().st.MoveNumber, 1);
+    QCOMPARE(game().State().HumanColor, White);
+    QCOMPARE(game().State().MoveNumber, 1);
     const QStringList log = logLines();
     int board[64];
-    std::copy(game().st.Board, game().st.Board + 64, board);
+    std::copy(game().State().Board, game().State().Board + 64, board);
     pressShortcut(Qt::Key_U);
-    QCOMPARE(game().st.MoveNumber, 1);
+    QCOMPARE(game().State().MoveNumber, 1);
     QCOMPARE(logLines(), log);
-    QVERIFY(std::equal(board, board + 64, game().st.Board));
-    QCOMPARE(game().st.ActiveColor, White);
+    QVERIFY(std::equal(board, board + 64, game().State().Board));
+    QCOMPARE(game().State().ActiveColor, White);
   }
 
   // R and Ctrl+Q during a game ask first, and Enter keeps the game; the
@@ -211,19 +212,19 @@ class TestKeyboard : public QObject, MainWindowTest {
   void keysAskBeforeEndingAGame() {
     pressShortcut(Qt::Key_S);
     game().Play(19);
-    QCOMPARE(game().st.MoveNumber, 2);
+    QCOMPARE(game().State().MoveNumber, 2);
     const QStringList log = logLines();
     captions.clear();
     pressShortcut(Qt::Key_R);
     pressShortcut(Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(captions, (QStringList{QStringLiteral("リセット"), QStringLiteral("終了")}));
-    QCOMPARE(game().st.MoveNumber, 2);
+    QCOMPARE(game().State().MoveNumber, 2);
     QCOMPARE(logLines(), log);
     QVERIFY(form->isVisible());
     discard = true;
     pressShortcut(Qt::Key_R);
     QCOMPARE(captions.size(), 3);
-    QCOMPARE(game().st.ActiveColor, 0);
+    QCOMPARE(game().State().ActiveColor, 0);
     QVERIFY(logLines().isEmpty());
     QVERIFY(child("Button5")->isEnabled());
     // Idle: Ctrl+Q quits without a question.
@@ -273,11 +274,11 @@ class TestKeyboard : public QObject, MainWindowTest {
     FindControl(form.get(), focus.toLatin1().constData())->setFocus();
     for (Qt::Key key : {Qt::Key_P, Qt::Key_U, Qt::Key_R}) pressShortcut(key);
     QVERIFY(captions.isEmpty());
-    QCOMPARE(game().st.MoveNumber, 0);
+    QCOMPARE(game().State().MoveNumber, 0);
     QVERIFY(logLines().isEmpty());
     pressShortcut(Qt::Key_S);
     QCOMPARE(captions, QStringList{QStringLiteral("始めましょう")});
-    QCOMPARE(game().st.ActiveColor, Black);
+    QCOMPARE(game().State().ActiveColor, Black);
     QCOMPARE(child<QComboBox>("ComboBox1")->currentIndex(), 0);
   }
 
@@ -304,7 +305,7 @@ class TestKeyboard : public QObject, MainWindowTest {
     };
     QFETCH(int, square);
     QFETCH(bool, legal);
-    game().st.HumanColor = Black;  // as after a game as Black
+    SetSides(game(), Black);  // as after a game as Black
     auto* image = child<TImage>("Image1");
     const QImage picture = image->picture().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);

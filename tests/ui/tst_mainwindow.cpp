@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "ai/random.h"
+#include "gamefixture.h"
 #include "mainwindowtest.h"
 #include "play/gamelog.h"
 #include "rules/moves.h"
@@ -92,7 +93,7 @@ class TestMainWindow : public QObject, MainWindowTest {
     QVERIFY(!child<QCheckBox>("CheckBox1")->isChecked());
     QCOMPARE(child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("初心者"));
     QCOMPARE(child<QComboBox>("ComboBox1")->currentIndex(), 0);
-    QCOMPARE(form->game().st.Level, 0);
+    QCOMPARE(form->game().Level(), 0);
     QCOMPARE(child<QComboBox>("ComboBox1")->count(), 4);
     const QStringList levels = {QStringLiteral("初心者"), QStringLiteral("一級"),
                                 QStringLiteral("初段"), QStringLiteral("名人")};
@@ -494,7 +495,7 @@ class TestMainWindow : public QObject, MainWindowTest {
     QCOMPARE(box->currentIndex(), 0);
     QCOMPARE(box->currentText(), QStringLiteral("初心者"));
     QCOMPARE(box->lineEdit()->text(), QStringLiteral("初心者"));
-    QCOMPARE(form->game().st.Level, 0);
+    QCOMPARE(form->game().Level(), 0);
   }
 
   void levelIgnoresInputMethodAndWheel() {
@@ -511,7 +512,7 @@ class TestMainWindow : public QObject, MainWindowTest {
     QApplication::sendEvent(box, &wheel);
     QCOMPARE(box->currentIndex(), 0);
     QCOMPARE(box->lineEdit()->text(), QStringLiteral("初心者"));
-    QCOMPARE(form->game().st.Level, 0);
+    QCOMPARE(form->game().Level(), 0);
   }
 
   void levelChosenWithTheMouse() {
@@ -527,7 +528,7 @@ class TestMainWindow : public QObject, MainWindowTest {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
     QTRY_COMPARE(box->currentIndex(), 2);
     QCOMPARE(box->currentText(), QStringLiteral("初段"));
-    QCOMPARE(form->game().st.Level, 2);
+    QCOMPARE(form->game().Level(), 2);
   }
 
   // Board clicks and buttons reach the game: a started game takes the
@@ -542,16 +543,16 @@ class TestMainWindow : public QObject, MainWindowTest {
     });
     QTest::mouseClick(child("Button5"), Qt::LeftButton);
     QCOMPARE(question, QStringLiteral("始めましょう/先に行きますか？"));
-    QCOMPARE(form->game().st.HumanColor, Black);
+    QCOMPARE(form->game().State().HumanColor, Black);
     QCOMPARE(picture("Image2"), form->PiecePicture(Piece::b));
     QCOMPARE(picture("Image3"), form->PiecePicture(Piece::w));
     QCOMPARE(child("Shape2")->x(), 4);
 
     // Square 19 (D3) is legal for Black in the opening.
     QTest::mouseClick(child("Image1"), Qt::LeftButton, {}, QPoint(3 * 25 + 12, 2 * 25 + 12));
-    QCOMPARE(form->game().st.MoveNumber, 2);
-    QVERIFY(form->game().st.Board[19] != Empty);
-    QCOMPARE(form->game().st.Scores[White] + form->game().st.Scores[Black], 6);
+    QCOMPARE(form->game().State().MoveNumber, 2);
+    QVERIFY(form->game().State().Board[19] != Empty);
+    QCOMPARE(form->game().State().Scores[White] + form->game().State().Scores[Black], 6);
     QCOMPARE(child<QListWidget>("LogBox")->count(), 2);  // the user's move and the reply
     QCOMPARE(child("Shape2")->x(), 4);
     // The reply slid in from Image3, which is back at its place.
@@ -641,10 +642,8 @@ class TestMainWindow : public QObject, MainWindowTest {
     QFETCH(bool, played);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    GameState& st = form->game().st;
-    st.HumanColor = Black;
-    st.ComputerColor = White;
-    st.ActiveColor = Black;
+    SetUserTurn(form->game(), kOpeningDiagram, Black, 0);
+    const GameState& st = form->game().State();
     QWidget* board = child("Image1");
     QTest::mousePress(board, Qt::LeftButton, {}, QPoint(87, 62));
     QTest::mouseMove(board, point);
@@ -696,21 +695,21 @@ class TestMainWindow : public QObject, MainWindowTest {
     played.UseDefaultWeights();
     played.NewGame();
     played.Start();
-    while (played.st.ActiveColor == Black && played.st.MoveNumber < 40) {
+    while (played.State().ActiveColor == Black && played.State().MoveNumber < 40) {
       int square = 0;
-      while (square < 64 && !IsLegalMove(played.st.Board, Black, square)) ++square;
+      while (square < 64 && !IsLegalMove(played.State().Board, Black, square)) ++square;
       if (square < 64)
         played.Play(square);
       else
         played.Pass();
     }
-    QCOMPARE(played.st.ActiveColor, Black);
+    QCOMPARE(played.State().ActiveColor, Black);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("g.log"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(
-        QByteArray::fromStdString(FormatGameLog(Black, played.st.History, played.st.MoveNumber)));
+    file.write(QByteArray::fromStdString(
+        FormatGameLog(Black, played.State().History, played.State().MoveNumber)));
     file.close();
 
     form->show();
@@ -735,14 +734,14 @@ class TestMainWindow : public QObject, MainWindowTest {
       Seen s;
       for (int i = 0; i < log->count(); ++i) s.lines << log->item(i)->text();
       s.scores = child<QLabel>("Label1")->text() + "/" + child<QLabel>("Label2")->text();
-      s.board.assign(form->game().st.Board, form->game().st.Board + 64);
+      s.board.assign(form->game().State().Board, form->game().State().Board + 64);
       return s;
     };
 
     load();
     const Seen whole = seen();
     const qsizetype wholeWaits = pacer.waits.size();
-    QCOMPARE(whole.lines.size(), played.st.MoveNumber);
+    QCOMPARE(whole.lines.size(), played.State().MoveNumber);
     QVERIFY(log->viewport()->rect().contains(log->visualItemRect(log->item(log->count() - 1))));
     const QImage wholeBoard = child("Image1")->grab().toImage();
 
@@ -769,7 +768,7 @@ class TestMainWindow : public QObject, MainWindowTest {
     QCOMPARE(child("Image1")->grab().toImage(), wholeBoard);
     QCOMPARE(child("Image3")->pos(), QPoint(136, 8));
     QVERIFY(child("Button1")->isEnabled());
-    QCOMPARE(form->game().st.ActiveColor, Black);
+    QCOMPARE(form->game().State().ActiveColor, Black);
   }
 
   // The file dialogs open where the user's files live (the documents
@@ -839,7 +838,7 @@ class TestMainWindow : public QObject, MainWindowTest {
     QWidget* saveLog = child("SpeedButton2");
     QVERIFY(use(openLog, QString(), "OpenDialog1", start));  // cancelled: remembers nothing
     QVERIFY(use(openLog, logs + QStringLiteral("/worked.log"), "OpenDialog1", start));
-    QCOMPARE(form->game().st.MoveNumber, 2);  // loaded: the user's turn
+    QCOMPARE(form->game().State().MoveNumber, 2);  // loaded: the user's turn
     QVERIFY(use(saveLog, logs + QStringLiteral("/again"), "SaveDialog1", logs));
     QVERIFY(QFile::exists(logs + QStringLiteral("/again.log")));
     // Tables have their own folder.

@@ -188,7 +188,7 @@ class TestSound : public QObject {
     // Clicks the first legal square of the user.
     auto userMove = [&] {
       for (int s = 0; s < 64; ++s)
-        if (IsLegalMove(game.st.Board, game.st.HumanColor, s)) {
+        if (IsLegalMove(game.State().Board, game.State().HumanColor, s)) {
           QTest::mouseClick(board, Qt::LeftButton, {},
                             QPoint(Column(s) * 25 + 12, Row(s) * 25 + 12));
           return;
@@ -196,8 +196,9 @@ class TestSound : public QObject {
       QFAIL("no legal move");
     };
     auto discsPlayed = [&] {
-      int discs = 0;  // a record's count: the flips and the placed disc
-      for (int k = 1; k <= game.st.MoveNumber; ++k) discs += game.st.History[k][0];
+      int discs = 0;  // the flips and the placed disc of each move
+      for (int k = 1; k <= game.State().MoveNumber; ++k)
+        if (!IsPass(game.State().History[k])) discs += FlipCount(game.State().History[k]) + 1;
       return discs;
     };
     QTemporaryDir dir;
@@ -210,7 +211,9 @@ class TestSound : public QObject {
       for (int i = 0; i < 3; ++i) userMove();
       QFile log(logPath);
       QVERIFY(log.open(QIODevice::WriteOnly));
-      log.write(FormatGameLog(game.st.HumanColor, game.st.History, game.st.MoveNumber).c_str());
+      log.write(
+          FormatGameLog(game.State().HumanColor, game.State().History, game.State().MoveNumber)
+              .c_str());
       log.close();
       form.Button4Click();
       form.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
@@ -233,7 +236,7 @@ class TestSound : public QObject {
     const QByteArray heard = rec_.Heard(from);
     const std::vector<int> onsets = soundcheck::ClickOnsets(heard);
     const std::vector<int> broken = soundcheck::ClicksWithGaps(heard, onsets);
-    QCOMPARE(game.st.MoveNumber, 6);
+    QCOMPARE(game.State().MoveNumber, 6);
     auto list = [](const std::vector<int>& ms) {
       QString text;
       for (int at : ms) text += QString::number(at) + QLatin1Char(' ');
