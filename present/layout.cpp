@@ -1,0 +1,457 @@
+#include "present/layout.h"
+
+#include <cassert>
+#include <iterator>
+
+#include "present/json.h"
+
+namespace present {
+
+namespace {
+
+constexpr Control kControls[] = {
+    {.name = "Form1",
+     .parent = "",
+     .geometry = {57, 125, 387, 378},
+     .text = "Ranvel",
+     .accessibleName = "Ranvel",
+     .description = "コンピュータと対戦するリバーシの画面"},
+
+    // The top strip: the sides, the score panel with the turn marker, the
+    // level box.
+    {.name = "Label7",
+     .parent = "Form1",
+     .geometry = {0, 12, 33, 17},
+     .text = "YOU",
+     .accessibleName = "あなた",
+     .description = "あなたの側。あなたの番のときは、赤い丸が後ろに出ます"},
+    {.name = "Shape2",
+     .parent = "Form1",
+     .geometry = {92, 8, 25, 25},
+     .accessibleName = "手番のしるし",
+     .description =
+         "赤い丸。あなたの番なら「YOU」、コンピュータの番なら「COMPUTER」の後ろに出ます"},
+    {.name = "Shape1",
+     .parent = "Form1",
+     .geometry = {32, 6, 137, 28},
+     .accessibleName = "得点パネル",
+     .description = "石の数をくらべる緑のわく"},
+    {.name = "Image2",
+     .parent = "Form1",
+     .geometry = {40, 8, 25, 25},
+     .accessibleName = "あなたの色",
+     .description = "あなたの石の色の絵"},
+    {.name = "Label1",
+     .parent = "Form1",
+     .geometry = {68, 12, 21, 17},
+     .description = "あなたの石の数"},
+    {.name = "Label4",
+     .parent = "Form1",
+     .geometry = {88, 16, 23, 12},
+     .text = "V.S.",
+     .accessibleName = "対",
+     .description = "あなたとコンピュータの石の数のあいだ"},
+    {.name = "Label2",
+     .parent = "Form1",
+     .geometry = {112, 12, 21, 17},
+     .description = "コンピュータの石の数"},
+    {.name = "Image3",
+     .parent = "Form1",
+     .geometry = {136, 8, 25, 25},
+     .accessibleName = "コンピュータの色",
+     .description = "コンピュータの石の色の絵。コンピュータが打つとき、この石が盤へすべります"},
+    {.name = "Label8",
+     .parent = "Form1",
+     .geometry = {172, 12, 81, 17},
+     .text = "COMPUTER",
+     .accessibleName = "コンピュータ",
+     .description = "コンピュータの側。コンピュータの番のときは、赤い丸が後ろに出ます"},
+    {.name = "Label6",
+     .parent = "Form1",
+     .geometry = {272, 12, 36, 12},
+     .text = "レベル",
+     .accessibleName = "レベル",
+     .description = "右の箱の見出し"},
+    {.name = "ComboBox1",
+     .parent = "Form1",
+     .geometry = {312, 8, 73, 20},
+     .accessibleName = "レベル",
+     .description = "コンピュータの強さ。初心者、一級、初段、名人から、マウスで選びます"},
+
+    // The board with its column letters and row numbers.
+    {.name = "Label3",
+     .parent = "Form1",
+     .geometry = {16, 34, 201, 11},
+     .text = "   A    B    C    D    E     F    G    H",
+     .accessibleName = "列の文字",
+     .description = "盤の上に並ぶ A から H"},
+    {.name = "Label5",
+     .parent = "Form1",
+     .geometry = {4, 48, 9, 201},
+     .text = " 1  2  3  4  5  6  7  8",
+     .accessibleName = "行の数字",
+     .description = "盤の左に並ぶ 1 から 8"},
+    {.name = "Image1",
+     .parent = "Form1",
+     .geometry = {16, 48, 200, 200},
+     .accessibleName = "盤の絵",
+     .description = "8 × 8 のマスに、石とヒントが描かれます"},
+    // The board's keyboard focus lies over the board, with its size.
+    {.name = "BoardFocus",
+     .parent = "Form1",
+     .geometry = {16, 48, 200, 200},
+     .accessibleName = "盤面",
+     .description = "矢印キーでマスを選び、Enter かスペースで石を置きます"},
+
+    // The log panel.
+    {.name = "Label9",
+     .parent = "Form1",
+     .geometry = {226, 32, 103, 19},
+     .text = " 対戦ログ ",
+     .accessibleName = "対戦ログ",
+     .description = "下の一覧の見出し"},
+    {.name = "SpeedButton1",
+     .parent = "Form1",
+     .geometry = {285, 31, 18, 18},
+     .tooltip = "ログのロード",
+     .key = "Ctrl+O",
+     .accessibleName = "ログのロード",
+     .description = "保存したゲームを読みこんで、盤の上で再生します"},
+    {.name = "SpeedButton2",
+     .parent = "Form1",
+     .geometry = {304, 31, 18, 18},
+     .tooltip = "ログのセーブ",
+     .key = "Ctrl+S",
+     .accessibleName = "ログのセーブ",
+     .description = "今のゲームをファイルに保存します"},
+    // The page has no review window yet, and there Ctrl+R reloads the page.
+    {.name = "SpeedButton3",
+     .parent = "Form1",
+     .geometry = {323, 31, 18, 18},
+     .tooltip = "対局の振り返り",
+     .key = "Ctrl+R",
+     .accessibleName = "対局の振り返り",
+     .description = "終わったゲームをふり返るウィンドウを開きます",
+     .onPage = false},
+    {.name = "BitBtn1",
+     .parent = "Form1",
+     .geometry = {368, 32, 17, 17},
+     .tooltip = "ヘルプ",
+     .key = "F1",
+     .accessibleName = "ヘルプ",
+     .description = "説明のウィンドウを開きます"},
+    {.name = "LogBox",
+     .parent = "Form1",
+     .geometry = {224, 48, 105, 201},
+     .accessibleName = "対戦ログ",
+     .description = "打った手が順に並びます。新しい手は読み上げられます"},
+
+    // The control column; the check boxes end at the window's edge.
+    {.name = "CheckBox2",
+     .parent = "Form1",
+     .geometry = {333, 48, 54, 17},
+     .text = "sound",
+     .accessibleName = "サウンド",
+     .description = "チェックすると、石を置くときと裏返すときに音が鳴ります"},
+    {.name = "CheckBox1",
+     .parent = "Form1",
+     .geometry = {333, 66, 54, 17},
+     .text = "ヒント",
+     .key = "H",
+     .accessibleName = "ヒント",
+     .description = "チェックすると、置けるマスと評価値が盤に出ます"},
+    {.name = "Button5",
+     .parent = "Form1",
+     .geometry = {336, 88, 49, 25},
+     .text = "開始",
+     .key = "S",
+     .accessibleName = "開始",
+     .description = "ゲームを始めます"},
+    {.name = "Button3",
+     .parent = "Form1",
+     .geometry = {336, 128, 49, 25},
+     .text = "パス",
+     .key = "P",
+     .accessibleName = "パス",
+     .description = "置けるマスがどこにもないときに押します"},
+    {.name = "Button1",
+     .parent = "Form1",
+     .geometry = {336, 160, 49, 25},
+     .text = "待った",
+     .key = "U",
+     .accessibleName = "待った",
+     .description = "自分がひとつ前に打つ前の局面に戻します"},
+    // R and Ctrl+Q are easily pressed by mistake: during a game they ask
+    // first.
+    {.name = "Button4",
+     .parent = "Form1",
+     .geometry = {336, 192, 49, 25},
+     .text = "リセット",
+     .key = "R",
+     .keyAsks = true,
+     .accessibleName = "リセット",
+     .description = "ゲームをやめて、最初の局面に戻します"},
+    {.name = "Button2",
+     .parent = "Form1",
+     .geometry = {336, 224, 49, 25},
+     .text = "終了",
+     .key = "Ctrl+Q",
+     .keyAsks = true,
+     .accessibleName = "終了",
+     .description = "Ranvel を終わります"},
+
+    // The lower area: the editor's button, the pictures, the sound bar and
+    // the animation group.
+    {.name = "Button6",
+     .parent = "Form1",
+     .geometry = {128, 256, 129, 19},
+     .text = "初段の評価値表設定",
+     .key = "Ctrl+E",
+     .accessibleName = "初段の評価値表設定",
+     .description = "初段が使う評価値表のウィンドウを開きます"},
+    {.name = "Label12",
+     .parent = "Form1",
+     .geometry = {8, 264, 97, 12},
+     .text = "コマのイメージ",
+     .accessibleName = "コマのイメージ",
+     .description = "下に並ぶコマの絵の見出し"},
+    // The pictures of the board's roles, in the order of Piece: small ones
+    // for cells of 25 pixels, large ones for larger cells.
+    {.name = "green",
+     .parent = "Form1",
+     .geometry = {8, 280, 25, 25},
+     .accessibleName = "緑のマスの絵",
+     .description = "小さい盤で使う、空きマスの絵"},
+    {.name = "white",
+     .parent = "Form1",
+     .geometry = {40, 280, 25, 25},
+     .accessibleName = "白のコマの絵",
+     .description = "小さい盤で使う、白のコマの絵"},
+    {.name = "black",
+     .parent = "Form1",
+     .geometry = {72, 280, 25, 25},
+     .accessibleName = "黒のコマの絵",
+     .description = "小さい盤で使う、黒のコマの絵"},
+    {.name = "wb",
+     .parent = "Form1",
+     .geometry = {104, 280, 25, 25},
+     .accessibleName = "裏返る白の絵",
+     .description = "小さい盤で使う、裏返る途中の白い面の絵"},
+    {.name = "bw",
+     .parent = "Form1",
+     .geometry = {136, 280, 25, 25},
+     .accessibleName = "裏返る黒の絵",
+     .description = "小さい盤で使う、裏返る途中の黒い面の絵"},
+    {.name = "h",
+     .parent = "Form1",
+     .geometry = {168, 280, 25, 25},
+     .accessibleName = "ヒントの絵",
+     .description = "小さい盤で使う、置けるマスの青い丸の絵"},
+    {.name = "w",
+     .parent = "Form1",
+     .geometry = {200, 280, 25, 25},
+     .accessibleName = "白の色の絵",
+     .description = "小さい盤で使う、白の色を示す絵"},
+    {.name = "b",
+     .parent = "Form1",
+     .geometry = {232, 280, 25, 25},
+     .accessibleName = "黒の色の絵",
+     .description = "小さい盤で使う、黒の色を示す絵"},
+    {.name = "green1",
+     .parent = "Form1",
+     .geometry = {0, 304, 33, 33},
+     .accessibleName = "大きい緑のマスの絵",
+     .description = "大きい盤で使う、空きマスの絵"},
+    {.name = "white1",
+     .parent = "Form1",
+     .geometry = {32, 304, 33, 33},
+     .accessibleName = "大きい白のコマの絵",
+     .description = "大きい盤で使う、白のコマの絵"},
+    {.name = "black1",
+     .parent = "Form1",
+     .geometry = {64, 304, 33, 33},
+     .accessibleName = "大きい黒のコマの絵",
+     .description = "大きい盤で使う、黒のコマの絵"},
+    {.name = "wb1",
+     .parent = "Form1",
+     .geometry = {96, 304, 33, 33},
+     .accessibleName = "大きい裏返る白の絵",
+     .description = "大きい盤で使う、裏返る途中の白い面の絵"},
+    {.name = "bw1",
+     .parent = "Form1",
+     .geometry = {128, 304, 33, 33},
+     .accessibleName = "大きい裏返る黒の絵",
+     .description = "大きい盤で使う、裏返る途中の黒い面の絵"},
+    {.name = "h1",
+     .parent = "Form1",
+     .geometry = {160, 304, 33, 33},
+     .accessibleName = "大きいヒントの絵",
+     .description = "大きい盤で使う、置けるマスの青い丸の絵"},
+    {.name = "w1",
+     .parent = "Form1",
+     .geometry = {192, 304, 33, 33},
+     .accessibleName = "大きい白の色の絵",
+     .description = "大きい盤で使う、白の色を示す絵"},
+    {.name = "b1",
+     .parent = "Form1",
+     .geometry = {224, 304, 33, 33},
+     .accessibleName = "大きい黒の色の絵",
+     .description = "大きい盤で使う、黒の色を示す絵"},
+    {.name = "Label11",
+     .parent = "Form1",
+     .geometry = {8, 336, 57, 12},
+     .text = "サウンド",
+     .accessibleName = "サウンド",
+     .description = "下のメディアバーの見出し"},
+    {.name = "MediaPlayer1",
+     .parent = "Form1",
+     .geometry = {0, 352, 253, 25},
+     .accessibleName = "メディアバー",
+     .description = "音のファイル Sok.wav を鳴らすボタンの列"},
+    // The media bar's buttons, named by their tooltips.
+    {.name = "btPlay",
+     .parent = "MediaPlayer1",
+     .geometry = {0, 0, 28, 25},
+     .tooltip = "再生",
+     .accessibleName = "再生",
+     .description = "メディアバーのボタン"},
+    {.name = "btPause",
+     .parent = "MediaPlayer1",
+     .geometry = {28, 0, 28, 25},
+     .tooltip = "一時停止",
+     .accessibleName = "一時停止",
+     .description = "メディアバーのボタン"},
+    {.name = "btStop",
+     .parent = "MediaPlayer1",
+     .geometry = {56, 0, 28, 25},
+     .tooltip = "停止",
+     .accessibleName = "停止",
+     .description = "メディアバーのボタン"},
+    {.name = "btNext",
+     .parent = "MediaPlayer1",
+     .geometry = {84, 0, 28, 25},
+     .tooltip = "次へ",
+     .accessibleName = "次へ",
+     .description = "メディアバーのボタン"},
+    {.name = "btPrev",
+     .parent = "MediaPlayer1",
+     .geometry = {112, 0, 28, 25},
+     .tooltip = "前へ",
+     .accessibleName = "前へ",
+     .description = "メディアバーのボタン"},
+    {.name = "btStep",
+     .parent = "MediaPlayer1",
+     .geometry = {140, 0, 28, 25},
+     .tooltip = "コマ送り",
+     .accessibleName = "コマ送り",
+     .description = "メディアバーのボタン"},
+    {.name = "btBack",
+     .parent = "MediaPlayer1",
+     .geometry = {168, 0, 28, 25},
+     .tooltip = "コマ戻し",
+     .accessibleName = "コマ戻し",
+     .description = "メディアバーのボタン"},
+    {.name = "btRecord",
+     .parent = "MediaPlayer1",
+     .geometry = {196, 0, 28, 25},
+     .tooltip = "録音",
+     .accessibleName = "録音",
+     .description = "メディアバーのボタン"},
+    {.name = "btEject",
+     .parent = "MediaPlayer1",
+     .geometry = {224, 0, 28, 25},
+     .tooltip = "取り出し",
+     .accessibleName = "取り出し",
+     .description = "メディアバーのボタン"},
+    {.name = "GroupBox1",
+     .parent = "Form1",
+     .geometry = {264, 264, 121, 113},
+     .text = "アニメーション",
+     .accessibleName = "アニメーション",
+     .description = "コマが裏返る動きを、ゆっくり見られます"},
+    {.name = "Image4",
+     .parent = "GroupBox1",
+     .geometry = {72, 24, 25, 25},
+     .accessibleName = "アニメーションのコマ",
+     .description = "「Start」で裏返るコマ"},
+    {.name = "StartB",
+     .parent = "GroupBox1",
+     .geometry = {8, 32, 41, 17},
+     .text = "Start",
+     .accessibleName = "スタート",
+     .description = "となりのコマを３回裏返して見せます"},
+    {.name = "Speed",
+     .parent = "GroupBox1",
+     .geometry = {8, 80, 24, 12},
+     .text = "間隔",
+     .accessibleName = "間隔",
+     .description = "右のつまみの見出し"},
+    {.name = "TrackBar1",
+     .parent = "GroupBox1",
+     .geometry = {32, 72, 81, 25},
+     .accessibleName = "間隔",
+     .description = "アニメーションの１こまの時間。50 から 500 ミリ秒まで"},
+    {.name = "Label10",
+     .parent = "GroupBox1",
+     .geometry = {40, 96, 77, 12},
+     .text = " 50    500ms",
+     .accessibleName = "50 から 500 ミリ秒",
+     .description = "つまみの目もり"},
+};
+
+// Rows in the order of TurnState.
+constexpr TurnLook kTurnLooks[] = {
+    {.markerLeft = 90, .gameButtons = false},  // Idle: inside the score panel, which hides it
+    {.markerLeft = 90, .gameButtons = true},   // Starting
+    {.markerLeft = 4, .gameButtons = true},    // UserTurn: behind "YOU"
+    {.markerLeft = 180, .gameButtons = true},  // ComputerFirst: behind "COMPUTER"
+    {.markerLeft = 182, .gameButtons = true},  // ComputerTurn
+};
+static_assert(std::size(kTurnLooks) == static_cast<size_t>(TurnState::ComputerTurn) + 1);
+
+}  // namespace
+
+std::span<const Control> MainWindowControls() { return kControls; }
+
+const Control& MainControl(std::string_view name) {
+  for (const Control& control : kControls)
+    if (name == control.name) return control;
+  assert(!"a control the table hasn't");
+  return kControls[0];
+}
+
+std::string ToolTipOf(const Control& control) {
+  std::string tip = *control.tooltip ? control.tooltip : control.text;
+  if (*control.key) tip += std::string(" (") + control.key + ")";
+  return tip;
+}
+
+TurnLook TurnLookOf(TurnState state) { return kTurnLooks[static_cast<int>(state)]; }
+
+std::string LayoutJson() {
+  std::string json = "{\"controls\":[";
+  bool first = true;
+  for (const Control& c : kControls) {
+    if (!first) json += ',';
+    first = false;
+    const Rect& g = c.geometry;
+    json += "{\"name\":" + JsonString(c.name) + ",\"parent\":" + JsonString(c.parent) +
+            ",\"geometry\":[" + std::to_string(g.x) + ',' + std::to_string(g.y) + ',' +
+            std::to_string(g.width) + ',' + std::to_string(g.height) +
+            "],\"text\":" + JsonString(c.text) + ",\"tooltip\":" + JsonString(ToolTipOf(c)) +
+            ",\"key\":" + JsonString(c.key) + ",\"keyAsks\":" + (c.keyAsks ? "true" : "false") +
+            ",\"accessibleName\":" + (c.accessibleName ? JsonString(c.accessibleName) : "null") +
+            ",\"description\":" + JsonString(c.description) +
+            ",\"onPage\":" + (c.onPage ? "true" : "false") + '}';
+  }
+  json += "],\"turnLooks\":{";
+  for (size_t i = 0; i < std::size(kTurnLooks); ++i) {
+    if (i) json += ',';
+    json += '"' + std::to_string(i) +
+            "\":{\"markerLeft\":" + std::to_string(kTurnLooks[i].markerLeft) +
+            ",\"gameButtons\":" + (kTurnLooks[i].gameButtons ? "true" : "false") + '}';
+  }
+  return json + "}}";
+}
+
+}  // namespace present
