@@ -421,9 +421,8 @@ const Control& MainControl(std::string_view name) {
 }
 
 std::string ToolTipOf(const Control& control) {
-  std::string tip = *control.tooltip ? control.tooltip : control.text;
-  if (*control.key) tip += std::string(" (") + control.key + ")";
-  return tip;
+  if (!*control.key) return control.tooltip;
+  return std::string(*control.tooltip ? control.tooltip : control.text) + " (" + control.key + ")";
 }
 
 TurnLook TurnLookOf(TurnState state) { return kTurnLooks[static_cast<int>(state)]; }

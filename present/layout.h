@@ -48,8 +48,9 @@ std::span<const Control> MainWindowControls();
 // The row of the control named name. Precondition: the table has it.
 const Control& MainControl(std::string_view name);
 
-// The tooltip a control shows: its tooltip or caption, followed by its key
-// in parentheses when it has one ("ログのロード (Ctrl+O)").
+// The tooltip a control shows: its tooltip; with a key, its tooltip or
+// caption followed by the key in parentheses ("ログのロード (Ctrl+O)",
+// "開始 (S)").
 std::string ToolTipOf(const Control& control);
 
 // How the window shows each turn state: the turn marker's left edge (its

@@ -22,7 +22,9 @@
 #include "game/ports.h"
 #include "present/animation.h"
 #include "present/boardscreen.h"
+#include "present/enumnames.h"
 #include "present/helptext.h"
+#include "present/layout.h"
 #include "present/tablescreen.h"
 #include "rules/board.h"
 
@@ -115,14 +117,9 @@ class PageView final : public GameView {
 
   Answer Ask(Prompt prompt, const std::string& detail) override {
     const PromptWords words = WordsOf(prompt, detail);
-    switch (js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind))) {
-      case 1:
-        return Answer::Yes;
-      case 2:
-        return Answer::No;
-      default:
-        return Answer::Ok;
-    }
+    // The page answers with an Answer's value (present/enumnames.h).
+    return static_cast<Answer>(
+        js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind)));
   }
 
   std::string ChooseLogToSave() override { return kSavedLog; }
@@ -202,7 +199,8 @@ class PageTableDialogs final : public present::TableDialogs {
     js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind));
   }
   bool Ask(const PromptWords& words) override {
-    return js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind)) == 1;
+    return static_cast<Answer>(js_ask(words.text.c_str(), words.caption.c_str(),
+                                      static_cast<int>(words.kind))) == Answer::Yes;
   }
   std::string ChooseTableToOpen() override {
     return js_pick_file(".tbl", kPickedTable) ? kPickedTable : std::string();
@@ -226,6 +224,17 @@ EMSCRIPTEN_KEEPALIVE void ranvel_init() {
   table.Fill();
   game.SetLevel(0);
   game.NewGame();
+}
+
+// The main window's layout and the game's enum values by name, as JSON
+// (present/layout.h, present/enumnames.h), read once at start-up.
+EMSCRIPTEN_KEEPALIVE const char* ranvel_layout() {
+  static const std::string json = present::LayoutJson();
+  return json.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* ranvel_enums() {
+  static const std::string json = present::EnumsJson();
+  return json.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int ranvel_level_count() { return LevelCount; }

@@ -93,8 +93,8 @@ class TestLayout : public QObject {
                                   << "ヘルプ (F1)";
     QTest::newRow("no key") << "btPlay"
                             << "再生";
-    QTest::newRow("neither") << "Label1"
-                             << "";
+    QTest::newRow("caption, no key") << "Label9"
+                                     << "";
   }
   void toolTips() {
     QFETCH(QString, control);
