@@ -1,7 +1,7 @@
-// The values of the game's enums that cross to the page, by name: the page
-// reads them from the game's module (EnumsJson, through web/main.cpp) rather
-// than writing the numbers down, so that a change here cannot leave it
-// behind.
+// The values of the game's enums that cross to the page, by name: the build
+// writes them into the page's layout.js (EnumsJson, web/pagedata.cpp) and the
+// page reads them there rather than writing the numbers down, so that a
+// change of an enum cannot leave it behind.
 #pragma once
 
 #include <string>

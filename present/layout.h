@@ -1,8 +1,8 @@
 // The main window's controls as one table: where each lies, its caption and
 // tooltip, its shortcut key and what screen readers are told about it. The
 // window (ui/Unit1.cpp, ui/KeyboardPlay.cpp, ui/Accessibility.cpp) builds its
-// controls from it, and the page receives it from the game's module
-// (LayoutJson, through web/main.cpp) instead of keeping a copy.
+// controls from it, and the build writes it into the page's layout.js
+// (LayoutJson, web/pagedata.cpp) instead of the page keeping a copy.
 #pragma once
 
 #include <span>

@@ -8,6 +8,7 @@ import { pictures } from './pictures.js';
 import { sounds } from './sounds.js';
 import { el, MessageBoxes, HelpWindow } from './dialogs.js';
 import { WeightEditor } from './editor.js';
+import { LAYOUT, ENUMS as Enums } from './layout.js';
 
 // The picture controls under the board, by role; the game names the
 // pictures it shows by these names.
@@ -15,18 +16,15 @@ const PIECES = ['green', 'white', 'black', 'wb', 'bw', 'h', 'w', 'b'];
 const CELL = 25;
 const KEEP_AWAY = 8;  // layout pixels between the windows of the page
 
-// The game's module, loaded before the window is built: the window's
-// layout (present/layout.h) and the game's enum values by name
-// (present/enumnames.h) are the module's. Its view is the page's (below).
-const mod = await createRanvel({});
-const fromModule = (f) => JSON.parse(mod.UTF8ToString(f()));
-const LAYOUT = fromModule(mod._ranvel_layout);
-const Enums = fromModule(mod._ranvel_enums);
+// The window's layout (present/layout.h) and the game's enum values by name
+// (present/enumnames.h) come from layout.js, which the build writes from
+// the C++ (web/pagedata.cpp).
 const Turn = Enums.TurnState;
 const Colour = Enums.Colour;
 const Pointer = Enums.Pointer;
 
 const stats = { clicks: 0 };  // the clicks the page has scheduled, for whoever asks
+let mod = null;
 let ready = false;  // the game has been set up and takes the user's actions
 let busy = false;
 let hurry = false;
@@ -674,7 +672,7 @@ async function loadImages() {
 async function main() {
   const decoded = loadImages();
   layOut();
-  mod.view = view;
+  mod = await createRanvel({ view });
   await decoded;
   redrawBoard();
   for (let l = 0; l < mod._ranvel_level_count(); ++l) {

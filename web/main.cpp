@@ -22,9 +22,7 @@
 #include "game/ports.h"
 #include "present/animation.h"
 #include "present/boardscreen.h"
-#include "present/enumnames.h"
 #include "present/helptext.h"
-#include "present/layout.h"
 #include "present/tablescreen.h"
 #include "rules/board.h"
 
@@ -117,7 +115,8 @@ class PageView final : public GameView {
 
   Answer Ask(Prompt prompt, const std::string& detail) override {
     const PromptWords words = WordsOf(prompt, detail);
-    // The page answers with an Answer's value (present/enumnames.h).
+    // The page answers with an Answer's value (present/enumnames.h, read by
+    // the page from its layout.js).
     return static_cast<Answer>(
         js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind)));
   }
@@ -224,17 +223,6 @@ EMSCRIPTEN_KEEPALIVE void ranvel_init() {
   table.Fill();
   game.SetLevel(0);
   game.NewGame();
-}
-
-// The main window's layout and the game's enum values by name, as JSON
-// (present/layout.h, present/enumnames.h), read once at start-up.
-EMSCRIPTEN_KEEPALIVE const char* ranvel_layout() {
-  static const std::string json = present::LayoutJson();
-  return json.c_str();
-}
-EMSCRIPTEN_KEEPALIVE const char* ranvel_enums() {
-  static const std::string json = present::EnumsJson();
-  return json.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int ranvel_level_count() { return LevelCount; }
