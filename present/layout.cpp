@@ -1,7 +1,7 @@
 #include "present/layout.h"
 
-#include <cassert>
 #include <iterator>
+#include <stdexcept>
 
 #include "present/json.h"
 
@@ -416,8 +416,8 @@ std::span<const Control> MainWindowControls() { return kControls; }
 const Control& MainControl(std::string_view name) {
   for (const Control& control : kControls)
     if (name == control.name) return control;
-  assert(!"a control the table hasn't");
-  return kControls[0];
+  // A name the window or the page misspelt: fail where it is built.
+  throw std::out_of_range("the layout has no control " + std::string(name));
 }
 
 std::string ToolTipOf(const Control& control) {

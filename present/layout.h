@@ -45,7 +45,8 @@ struct Control {
 // before the controls inside it.
 std::span<const Control> MainWindowControls();
 
-// The row of the control named name. Precondition: the table has it.
+// The row of the control named name; std::out_of_range when the table has
+// none.
 const Control& MainControl(std::string_view name);
 
 // The tooltip a control shows: its tooltip; with a key, its tooltip or

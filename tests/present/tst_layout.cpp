@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QTest>
+#include <stdexcept>
 #include <string>
 
 #include "game/ports.h"
@@ -101,6 +102,12 @@ class TestLayout : public QObject {
     QFETCH(QString, tip);
     const Control& c = present::MainControl(control.toStdString());
     QCOMPARE(QString::fromStdString(present::ToolTipOf(c)), tip);
+  }
+
+  // A misspelt name fails where the control is built rather than placing
+  // it anywhere.
+  void unknownNameThrows() {
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, present::MainControl("Button9"));
   }
 
   // The page gets every row, as the window has it, and the turn looks.
