@@ -8,6 +8,9 @@
 //                  clicks and holds
 //   tablescreen.h  the weight-table screen: its grid, symmetry, parsing and
 //                  the rules and words of ｾｯﾄ, 初期値, load and save
+//   layout.h       the main window's controls: place, caption, tooltip, key
+//                  and screen-reader words
+//   enumnames.h    the game's enum values by name, for the page
 //
 // A piece of what a screen shows or teaches that two front ends need lives
 // here, never in either front end. A front end maps it to pixels, sound and

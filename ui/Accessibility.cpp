@@ -1,6 +1,5 @@
 #include "ui/Accessibility.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "present/boardscreen.h"
+#include "present/layout.h"
 #include "ui/BoardView.h"
 #include "ui/KeyboardPlay.h"
 
@@ -19,66 +19,6 @@ struct Naming {
   const char* object;
   const char* name;  // nullptr: the control's own text stays its name
   const char* description;
-};
-
-const Naming kForm1[] = {
-    {"Form1", "Ranvel", "コンピュータと対戦するリバーシの画面"},
-    {"Label7", "あなた", "あなたの側。あなたの番のときは、赤い丸が後ろに出ます"},
-    {"Shape2", "手番のしるし",
-     "赤い丸。あなたの番なら「YOU」、コンピュータの番なら「COMPUTER」の後ろに出ます"},
-    {"Shape1", "得点パネル", "石の数をくらべる緑のわく"},
-    {"Image2", "あなたの色", "あなたの石の色の絵"},
-    {"Label1", nullptr, "あなたの石の数"},
-    {"Label4", "対", "あなたとコンピュータの石の数のあいだ"},
-    {"Label2", nullptr, "コンピュータの石の数"},
-    {"Image3", "コンピュータの色",
-     "コンピュータの石の色の絵。コンピュータが打つとき、この石が盤へすべります"},
-    {"Label8", "コンピュータ", "コンピュータの側。コンピュータの番のときは、赤い丸が後ろに出ます"},
-    {"Label6", "レベル", "右の箱の見出し"},
-    {"ComboBox1", "レベル", "コンピュータの強さ。初心者、一級、初段、名人から、マウスで選びます"},
-    {"Label3", "列の文字", "盤の上に並ぶ A から H"},
-    {"Label5", "行の数字", "盤の左に並ぶ 1 から 8"},
-    {"Image1", "盤の絵", "8 × 8 のマスに、石とヒントが描かれます"},
-    {"BoardFocus", "盤面", "矢印キーでマスを選び、Enter かスペースで石を置きます"},
-    {"Label9", "対戦ログ", "下の一覧の見出し"},
-    {"SpeedButton1", "ログのロード", "保存したゲームを読みこんで、盤の上で再生します"},
-    {"SpeedButton2", "ログのセーブ", "今のゲームをファイルに保存します"},
-    {"SpeedButton3", "対局の振り返り", "終わったゲームをふり返るウィンドウを開きます"},
-    {"BitBtn1", "ヘルプ", "説明のウィンドウを開きます"},
-    {"LogBox", "対戦ログ", "打った手が順に並びます。新しい手は読み上げられます"},
-    {"CheckBox2", "サウンド", "チェックすると、石を置くときと裏返すときに音が鳴ります"},
-    {"CheckBox1", "ヒント", "チェックすると、置けるマスと評価値が盤に出ます"},
-    {"Button5", "開始", "ゲームを始めます"},
-    {"Button3", "パス", "置けるマスがどこにもないときに押します"},
-    {"Button1", "待った", "自分がひとつ前に打つ前の局面に戻します"},
-    {"Button4", "リセット", "ゲームをやめて、最初の局面に戻します"},
-    {"Button2", "終了", "Ranvel を終わります"},
-    {"Button6", "初段の評価値表設定", "初段が使う評価値表のウィンドウを開きます"},
-    {"Label12", "コマのイメージ", "下に並ぶコマの絵の見出し"},
-    {"green", "緑のマスの絵", "小さい盤で使う、空きマスの絵"},
-    {"white", "白のコマの絵", "小さい盤で使う、白のコマの絵"},
-    {"black", "黒のコマの絵", "小さい盤で使う、黒のコマの絵"},
-    {"wb", "裏返る白の絵", "小さい盤で使う、裏返る途中の白い面の絵"},
-    {"bw", "裏返る黒の絵", "小さい盤で使う、裏返る途中の黒い面の絵"},
-    {"h", "ヒントの絵", "小さい盤で使う、置けるマスの青い丸の絵"},
-    {"w", "白の色の絵", "小さい盤で使う、白の色を示す絵"},
-    {"b", "黒の色の絵", "小さい盤で使う、黒の色を示す絵"},
-    {"green1", "大きい緑のマスの絵", "大きい盤で使う、空きマスの絵"},
-    {"white1", "大きい白のコマの絵", "大きい盤で使う、白のコマの絵"},
-    {"black1", "大きい黒のコマの絵", "大きい盤で使う、黒のコマの絵"},
-    {"wb1", "大きい裏返る白の絵", "大きい盤で使う、裏返る途中の白い面の絵"},
-    {"bw1", "大きい裏返る黒の絵", "大きい盤で使う、裏返る途中の黒い面の絵"},
-    {"h1", "大きいヒントの絵", "大きい盤で使う、置けるマスの青い丸の絵"},
-    {"w1", "大きい白の色の絵", "大きい盤で使う、白の色を示す絵"},
-    {"b1", "大きい黒の色の絵", "大きい盤で使う、黒の色を示す絵"},
-    {"Label11", "サウンド", "下のメディアバーの見出し"},
-    {"MediaPlayer1", "メディアバー", "音のファイル Sok.wav を鳴らすボタンの列"},
-    {"GroupBox1", "アニメーション", "コマが裏返る動きを、ゆっくり見られます"},
-    {"Image4", "アニメーションのコマ", "「Start」で裏返るコマ"},
-    {"StartB", "スタート", "となりのコマを３回裏返して見せます"},
-    {"Speed", "間隔", "右のつまみの見出し"},
-    {"TrackBar1", "間隔", "アニメーションの１こまの時間。50 から 500 ミリ秒まで"},
-    {"Label10", "50 から 500 ミリ秒", "つまみの目もり"},
 };
 
 const Naming kForm2[] = {
@@ -100,16 +40,17 @@ const Naming kForm3[] = {
     {"Button3", "初期値", "はじめから入っている値に戻します"},
 };
 
+void Name(QWidget* window, const char* object, const char* name, const char* description) {
+  QWidget* w =
+      object == window->objectName() ? window : window->findChild<QWidget*>(QLatin1String(object));
+  if (!w) return;
+  if (name) w->setAccessibleName(QString::fromUtf8(name));
+  w->setAccessibleDescription(QString::fromUtf8(description));
+}
+
 template <size_t N>
 void Apply(QWidget* window, const Naming (&table)[N]) {
-  for (const Naming& n : table) {
-    QWidget* w = n.object == window->objectName()
-                     ? window
-                     : window->findChild<QWidget*>(QLatin1String(n.object));
-    if (!w) continue;
-    if (n.name) w->setAccessibleName(QString::fromUtf8(n.name));
-    w->setAccessibleDescription(QString::fromUtf8(n.description));
-  }
+  for (const Naming& n : table) Name(window, n.object, n.name, n.description);
 }
 
 // A square and what it shows, in the board screen's words.
@@ -214,17 +155,12 @@ QAccessibleInterface* BoardFactory(const QString& className, QObject* object) {
 void NameControls(QWidget* window) {
   const QString name = window->objectName();
   if (name == QLatin1String("Form1")) {
-    Apply(window, kForm1);
+    for (const present::Control& c : present::MainWindowControls())
+      Name(window, c.name, c.accessibleName, c.description);
     // "レベル" labels the level box for screen readers (a box's own name is
     // the level it shows).
     auto* levelLabel = window->findChild<QLabel*>(QStringLiteral("Label6"));
     if (levelLabel) levelLabel->setBuddy(window->findChild<QWidget*>(QStringLiteral("ComboBox1")));
-    // The media player bar's buttons are named by their tooltips.
-    if (QWidget* bar = window->findChild<QWidget*>(QStringLiteral("MediaPlayer1")))
-      for (auto* button : bar->findChildren<QAbstractButton*>()) {
-        button->setAccessibleName(button->toolTip());
-        button->setAccessibleDescription(QStringLiteral("メディアバーのボタン"));
-      }
   } else if (name == QLatin1String("Form2")) {
     Apply(window, kForm2);
   } else if (name == QLatin1String("Form3")) {

@@ -7,7 +7,8 @@ class QListWidget;
 class QWidget;
 
 // Gives every control of one of the program's windows (Form1, Form2 or
-// Form3, told apart by object name) its accessible name and description.
+// Form3, told apart by object name) its accessible name and description;
+// the main window's are its layout's (present/layout.h).
 // Labels whose text changes during a game (the disc counts) keep that text
 // as their name and get a description only.
 void NameControls(QWidget* window);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+#include "present/layout.h"
 #include "rules/board.h"
 #include "ui/Accessibility.h"
 #include "ui/BoardView.h"
@@ -81,43 +82,27 @@ void BoardFocus::announceSquare() {
 }
 
 void AddButtonShortcuts(QWidget* form1, const QHash<QString, std::function<void()>>& keyActions) {
-  static const struct {
-    const char* name;
-    QKeySequence key;
-  } keys[] = {
-      {"Button5", QKeySequence(Qt::Key_S)},                  // 開始 (start)
-      {"Button3", QKeySequence(Qt::Key_P)},                  // パス (pass)
-      {"Button1", QKeySequence(Qt::Key_U)},                  // 待った (undo)
-      {"Button4", QKeySequence(Qt::Key_R)},                  // リセット
-      {"Button2", QKeySequence(Qt::CTRL | Qt::Key_Q)},       // 終了 (quit)
-      {"CheckBox1", QKeySequence(Qt::Key_H)},                // ヒント
-      {"SpeedButton1", QKeySequence(Qt::CTRL | Qt::Key_O)},  // ログのロード
-      {"SpeedButton2", QKeySequence(Qt::CTRL | Qt::Key_S)},  // ログのセーブ
-      {"SpeedButton3", QKeySequence(Qt::CTRL | Qt::Key_R)},  // 対局の振り返り
-      {"BitBtn1", QKeySequence(Qt::Key_F1)},                 // ヘルプ
-      {"Button6", QKeySequence(Qt::CTRL | Qt::Key_E)},       // 評価値表
-  };
-  for (const auto& k : keys) {
-    auto* button = form1->findChild<QAbstractButton*>(QLatin1String(k.name));
+  for (const present::Control& control : present::MainWindowControls()) {
+    if (!*control.key) continue;
+    auto* button = form1->findChild<QAbstractButton*>(QLatin1String(control.name));
     if (!button) continue;
-    const auto action = keyActions.constFind(QLatin1String(k.name));
+    const QKeySequence key = QKeySequence::fromString(QLatin1String(control.key));
+    const auto action = keyActions.constFind(QLatin1String(control.name));
     if (action != keyActions.constEnd()) {
-      auto* shortcut = new QShortcut(k.key, button);
+      auto* shortcut = new QShortcut(key, button);
       QObject::connect(shortcut, &QShortcut::activated, button, [button, run = *action] {
         if (button->isEnabled()) run();
       });
     } else if (button->isCheckable()) {
       // A check box's own shortcut would take the focus from the board.
-      auto* shortcut = new QShortcut(k.key, button);
+      auto* shortcut = new QShortcut(key, button);
       QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
     } else {
-      button->setShortcut(k.key);
+      button->setShortcut(key);
     }
-    const QString key = k.key.toString(QKeySequence::NativeText);
-    const QString caption = button->toolTip().isEmpty() ? button->text() : button->toolTip();
-    button->setToolTip(QStringLiteral("%1 (%2)").arg(caption, key));
+    button->setToolTip(QString::fromStdString(present::ToolTipOf(control)));
     if (!button->accessibleDescription().isEmpty())
-      button->setAccessibleDescription(
-          QStringLiteral("%1 (%2)").arg(button->accessibleDescription(), key));
+      button->setAccessibleDescription(QStringLiteral("%1 (%2)").arg(
+          button->accessibleDescription(), key.toString(QKeySequence::NativeText)));
   }
 }

@@ -43,11 +43,11 @@ class BoardFocus : public QWidget {
   BoardView* board_;
 };
 
-// Gives the main window's buttons for the game, its log and its help their
-// shortcut keys, and adds each key to the button's tooltip and accessible
-// description (name the controls first). keyActions names buttons whose key
-// runs its own action instead of clicking the button (the reset and quit
-// keys ask before they end a game); the action runs only while the button
-// is enabled.
+// Gives the main window's buttons the shortcut keys of the layout
+// (present/layout.h), and adds each key to the button's tooltip and
+// accessible description (name the controls first). keyActions names
+// buttons whose key runs its own action instead of clicking the button (the
+// layout's keys that ask before they end a game); the action runs only
+// while the button is enabled.
 void AddButtonShortcuts(QWidget* form1,
                         const QHash<QString, std::function<void()>>& keyActions = {});

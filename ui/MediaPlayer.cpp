@@ -6,7 +6,9 @@
 #include <QToolButton>
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
+#include "present/layout.h"
 #include "ui/MediaBackend.h"
 
 namespace {
@@ -127,21 +129,19 @@ class GlyphEngine : public QIconEngine {
 }  // namespace
 
 TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {
-  static const char* const names[kButtonCount] = {
-      "btPlay", "btPause", "btStop", "btNext", "btPrev", "btStep", "btBack", "btRecord", "btEject"};
-  static const char* const tips[kButtonCount] = {"再生",     "一時停止", "停止", "次へ",    "前へ",
-                                                 "コマ送り", "コマ戻し", "録音", "取り出し"};
-  constexpr int kButtonWidth = 28;
-  for (int i = 0; i < kButtonCount; ++i) {
+  // The buttons are the layout's rows inside the bar, in their order.
+  int i = 0;
+  for (const present::Control& c : present::MainWindowControls()) {
+    if (c.parent != std::string_view("MediaPlayer1") || i == kButtonCount) continue;
     auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(names[i]));
-    b->setToolTip(QString::fromUtf8(tips[i]));
+    b->setObjectName(QLatin1String(c.name));
+    b->setToolTip(QString::fromUtf8(c.tooltip));
     b->setIcon(QIcon(new GlyphEngine(i)));
     b->setIconSize(QSize(16, 16));
-    b->setGeometry(i * kButtonWidth, 0, kButtonWidth, 25);
+    b->setGeometry(c.geometry.x, c.geometry.y, c.geometry.width, c.geometry.height);
     b->setFocusPolicy(Qt::TabFocus);
     b->setEnabled(false);
-    buttons_[i] = b;
+    buttons_[i++] = b;
   }
 }
 

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "present/layout.h"
 #include "ui/Accessibility.h"
 #include "ui/BoxPlacement.h"
 #include "ui/ClickPlayer.h"
@@ -88,6 +89,20 @@ void SetColours(QWidget* widget, const QColor& text, const QColor& background = 
   widget->setPalette(pal);
 }
 
+// A control's place and caption, as the layout has them.
+QRect GeometryOf(const char* name) {
+  const present::Rect& g = present::MainControl(name).geometry;
+  return QRect(g.x, g.y, g.width, g.height);
+}
+void Place(QWidget* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  widget->setGeometry(GeometryOf(name));
+}
+QString TextOf(const char* name) { return QString::fromUtf8(present::MainControl(name).text); }
+QString ToolTipOf(const char* name) {
+  return QString::fromUtf8(present::MainControl(name).tooltip);
+}
+
 struct LabelLook {
   QColor text;
   int pixels = 12;  // the character height
@@ -106,26 +121,6 @@ constexpr bool IndexedBy(const Row (&rows)[N], Enum Row::*key, Enum last) {
     if (static_cast<size_t>(rows[i].*key) != i) return false;
   return static_cast<size_t>(last) == N - 1;
 }
-
-// How the window shows each turn state: the turn marker's Left (its Top
-// stays 8) and which buttons can be clicked, "開始" alone or the game's
-// "パス", "待った" and "リセット". Rows in the order of TurnState.
-struct TurnLook {
-  TurnState state;
-  int markerLeft;
-  bool gameButtons;
-};
-constexpr TurnLook kTurnLooks[] = {
-    // Inside the score panel, which hides the marker.
-    {.state = TurnState::Idle, .markerLeft = 90, .gameButtons = false},
-    {.state = TurnState::Starting, .markerLeft = 90, .gameButtons = true},
-    // Behind "YOU".
-    {.state = TurnState::UserTurn, .markerLeft = 4, .gameButtons = true},
-    // Behind "COMPUTER" (Label8's Left is 172).
-    {.state = TurnState::ComputerFirst, .markerLeft = 180, .gameButtons = true},
-    {.state = TurnState::ComputerTurn, .markerLeft = 182, .gameButtons = true},
-};
-static_assert(IndexedBy(kTurnLooks, &TurnLook::state, TurnState::ComputerTurn));
 
 // The icon and buttons of each kind of message box. Rows in the order of
 // MessageKind.
@@ -195,68 +190,60 @@ QString TForm1::SoundFilePath() {
 
 void TForm1::CreateControls() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Ranvel"));
+  setWindowTitle(TextOf("Form1"));
   setWindowIcon(QIcon(QPixmap::fromImage(XpmPicture(xpm::ranvel))));
   // Minimise and close, no maximise; the size is fixed.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(kSize);
-  move(57, 125);
+  move(GeometryOf("Form1").topLeft());
   setFont(JapaneseFont(12));
   SetColours(this, palette().color(QPalette::WindowText), clTeal);
   setMouseTracking(true);
 
-  auto label = [this](QWidget* parent, const char* name, QRect geometry, const QString& text,
-                      const LabelLook& look) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
+  auto label = [this](QWidget* parent, const char* name, const LabelLook& look) {
+    auto* l = new QLabel(TextOf(name), parent);
+    Place(l, name);
     l->setFont(JapaneseFont(look.pixels, look.bold, look.italic));
     l->setAlignment(look.align | Qt::AlignTop);
     l->setWordWrap(look.wordWrap);
     SetColours(l, look.text, look.background);
     return l;
   };
-  auto image = [](QWidget* parent, const char* name, QRect geometry) {
+  auto image = [](QWidget* parent, const char* name) {
     auto* i = new TImage(parent);
-    i->setObjectName(QLatin1String(name));
-    i->setGeometry(geometry);
+    Place(i, name);
     return i;
   };
-  auto button = [](QWidget* parent, const char* name, QRect geometry, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
+  auto button = [](QWidget* parent, const char* name) {
+    auto* b = new QPushButton(TextOf(name), parent);
+    Place(b, name);
     return b;
   };
   const QColor windowText = palette().color(QPalette::WindowText);
 
   // Top strip.
   Label7 = label(
-      this, "Label7", {0, 12, 33, 17}, QStringLiteral("YOU"),
+      this, "Label7",
       {.text = clWhite, .pixels = 13, .bold = true, .align = Qt::AlignHCenter, .wordWrap = true});
   Shape2 = new TShape(TShape::Circle, clRed, this);
-  Shape2->setObjectName(QStringLiteral("Shape2"));
-  Shape2->setGeometry(92, 8, 25, 25);
+  Place(Shape2, "Shape2");
   Shape1 = new TShape(TShape::RoundRect, clLime, this);
-  Shape1->setObjectName(QStringLiteral("Shape1"));
-  Shape1->setGeometry(32, 6, 137, 28);
-  Image2 = image(this, "Image2", {40, 8, 25, 25});
-  Label1 = label(this, "Label1", {68, 12, 21, 17}, QString(),
+  Place(Shape1, "Shape1");
+  Image2 = image(this, "Image2");
+  Label1 = label(this, "Label1",
                  {.text = clBlue, .pixels = 15, .bold = true, .align = Qt::AlignHCenter});
-  Label4 = label(this, "Label4", {88, 16, 23, 12}, QStringLiteral("V.S."),
+  Label4 = label(this, "Label4",
                  {.text = clRed, .pixels = 12, .bold = true, .italic = true, .background = clLime});
-  Label2 = label(this, "Label2", {112, 12, 21, 17}, QString(),
+  Label2 = label(this, "Label2",
                  {.text = clBlue, .pixels = 15, .bold = true, .align = Qt::AlignHCenter});
-  Image3 = image(this, "Image3", {136, 8, 25, 25});
-  Label8 = label(this, "Label8", {172, 12, 81, 17}, QStringLiteral("COMPUTER"),
-                 {.text = clWhite, .pixels = 13, .bold = true, .wordWrap = true});
-  Label6 = label(this, "Label6", {272, 12, 36, 12}, QStringLiteral("レベル"),
-                 {.text = clWhite, .pixels = 12, .bold = true, .background = clTeal});
+  Image3 = image(this, "Image3");
+  Label8 = label(this, "Label8", {.text = clWhite, .pixels = 13, .bold = true, .wordWrap = true});
+  Label6 =
+      label(this, "Label6", {.text = clWhite, .pixels = 12, .bold = true, .background = clTeal});
   ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setGeometry(312, 8, 73, 20);
+  Place(ComboBox1, "ComboBox1");
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->view()->setItemDelegate(new ItemHeightDelegate(12, ComboBox1));
@@ -272,49 +259,39 @@ void TForm1::CreateControls() {
 
   // Board area.
   constexpr CellLabel::Cells boardCells{.first = 0, .pitch = 25, .extent = 25};
-  Label3 = new CellLabel(QStringLiteral("   A    B    C    D    E     F    G    H"), Qt::Horizontal,
-                         boardCells, this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setGeometry(16, 34, 201, 11);
+  Label3 = new CellLabel(TextOf("Label3"), Qt::Horizontal, boardCells, this);
+  Place(Label3, "Label3");
   SetColours(Label3, windowText, clWhite);
-  Label5 = new CellLabel(QStringLiteral(" 1  2  3  4  5  6  7  8"), Qt::Vertical, boardCells, this);
-  Label5->setObjectName(QStringLiteral("Label5"));
-  Label5->setGeometry(4, 48, 9, 201);
+  Label5 = new CellLabel(TextOf("Label5"), Qt::Vertical, boardCells, this);
+  Place(Label5, "Label5");
   SetColours(Label5, windowText, clWhite);
   Image1 = new BoardView(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(16, 48, 200, 200);
+  Place(Image1, "Image1");
   Image1->setMouseTracking(true);
   Image1->setUserMayPlace([this](int square) { return game_.UserMayPlace(square); });
   boardFocus_ = new BoardFocus(Image1);
 
   // Log panel.
-  Label9 = label(this, "Label9", {226, 32, 103, 19}, QStringLiteral(" 対戦ログ "),
-                 {.text = clAqua, .pixels = 12, .bold = true, .background = clTeal});
-  auto speedButton = [this](const char* name, QRect geometry, const QString& hint,
-                            const char* const* glyph) {
+  Label9 =
+      label(this, "Label9", {.text = clAqua, .pixels = 12, .bold = true, .background = clTeal});
+  auto speedButton = [this](const char* name, const char* const* glyph) {
     auto* s = new QToolButton(this);
-    s->setObjectName(QLatin1String(name));
-    s->setGeometry(geometry);
-    s->setToolTip(hint);
+    Place(s, name);
+    s->setToolTip(ToolTipOf(name));
     s->setIcon(PixelIcon(QPixmap::fromImage(XpmPicture(glyph))));
     s->setIconSize(QSize(16, 15));
     s->setFocusPolicy(Qt::NoFocus);
     return s;
   };
-  SpeedButton1 =
-      speedButton("SpeedButton1", {285, 31, 18, 18}, QStringLiteral("ログのロード"), xpm::logopen);
-  SpeedButton2 =
-      speedButton("SpeedButton2", {304, 31, 18, 18}, QStringLiteral("ログのセーブ"), xpm::logsave);
-  SpeedButton3 =
-      speedButton("SpeedButton3", {323, 31, 18, 18}, QStringLiteral("対局の振り返り"), xpm::review);
-  BitBtn1 = button(this, "BitBtn1", {368, 32, 17, 17}, QString());
-  BitBtn1->setToolTip(QStringLiteral("ヘルプ"));
+  SpeedButton1 = speedButton("SpeedButton1", xpm::logopen);
+  SpeedButton2 = speedButton("SpeedButton2", xpm::logsave);
+  SpeedButton3 = speedButton("SpeedButton3", xpm::review);
+  BitBtn1 = button(this, "BitBtn1");
+  BitBtn1->setToolTip(ToolTipOf("BitBtn1"));
   BitBtn1->setIcon(PixelIcon(QPixmap::fromImage(XpmPicture(xpm::help))));
   BitBtn1->setIconSize(QSize(13, 13));
   LogBox = new QListWidget(this);
-  LogBox->setObjectName(QStringLiteral("LogBox"));
-  LogBox->setGeometry(224, 48, 105, 201);
+  Place(LogBox, "LogBox");
   LogBox->setItemDelegate(new ItemHeightDelegate(12, LogBox));
   LogBox->setUniformItemSizes(true);
   // A list box scrolls only vertically: a long line is cut at the right edge
@@ -327,10 +304,9 @@ void TForm1::CreateControls() {
   // window's edge, and a narrower gap between box and caption lets the
   // caption show whole there.
   auto* checkStyle = new CompactCheckBoxStyle(this);
-  auto checkBox = [this, checkStyle](const char* name, QRect geometry, const QString& text) {
-    auto* c = new QCheckBox(text, this);
-    c->setObjectName(QLatin1String(name));
-    c->setGeometry(geometry.intersected(rect()));
+  auto checkBox = [this, checkStyle](const char* name) {
+    auto* c = new QCheckBox(TextOf(name), this);
+    Place(c, name);
     c->setFont(JapaneseFont(12, true));
     c->setStyle(checkStyle);
     QPalette pal = c->palette();
@@ -343,22 +319,22 @@ void TForm1::CreateControls() {
     c->setPalette(pal);
     return c;
   };
-  CheckBox2 = checkBox("CheckBox2", {333, 48, 60, 17}, QStringLiteral("sound"));
-  CheckBox1 = checkBox("CheckBox1", {333, 66, 57, 17}, QStringLiteral("ヒント"));
-  Button5 = button(this, "Button5", {336, 88, 49, 25}, QStringLiteral("開始"));
-  Button3 = button(this, "Button3", {336, 128, 49, 25}, QStringLiteral("パス"));
-  Button1 = button(this, "Button1", {336, 160, 49, 25}, QStringLiteral("待った"));
-  Button4 = button(this, "Button4", {336, 192, 49, 25}, QStringLiteral("リセット"));
-  Button2 = button(this, "Button2", {336, 224, 49, 25}, QStringLiteral("終了"));
+  CheckBox2 = checkBox("CheckBox2");
+  CheckBox1 = checkBox("CheckBox1");
+  Button5 = button(this, "Button5");
+  Button3 = button(this, "Button3");
+  Button1 = button(this, "Button1");
+  Button4 = button(this, "Button4");
+  Button2 = button(this, "Button2");
 
   // Lower area.
-  Button6 = button(this, "Button6", {128, 256, 129, 19}, QStringLiteral("初段の評価値表設定"));
+  Button6 = button(this, "Button6");
   const LabelLook caption{.text = clBlack,
                           .pixels = 12,
                           .bold = true,
                           .align = Qt::AlignHCenter,
                           .background = clYellow};
-  Label12 = label(this, "Label12", {8, 264, 97, 12}, QStringLiteral("コマのイメージ"), caption);
+  Label12 = label(this, "Label12", caption);
   // Each role's picture for small cells and for large ones.
   const struct {
     const char* role;
@@ -376,37 +352,32 @@ void TForm1::CreateControls() {
                  {"b", &b, xpm::b, &b1, xpm::b1}};
   for (int i = 0; i < 8; ++i) {
     const auto& piece = pieces[i];
-    *piece.small = image(this, piece.role, {8 + 32 * i, 280, 25, 25});
+    *piece.small = image(this, piece.role);
     (*piece.small)->setPicture(XpmPicture(piece.smallPicture));
     const QByteArray largeName = QByteArray(piece.role) + '1';
-    *piece.large = image(this, largeName.constData(), {32 * i, 304, 33, 33});
+    *piece.large = image(this, largeName.constData());
     (*piece.large)->setPicture(XpmPicture(piece.largePicture));
   }
-  Label11 = label(this, "Label11", {8, 336, 57, 12}, QStringLiteral("サウンド"), caption);
+  Label11 = label(this, "Label11", caption);
   MediaPlayer1 = new TMediaPlayer(this);
-  MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-  MediaPlayer1->setGeometry(0, 352, 253, 25);
+  Place(MediaPlayer1, "MediaPlayer1");
 
-  GroupBox1 = new QGroupBox(QStringLiteral("アニメーション"), this);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  GroupBox1->setGeometry(264, 264, 121, 113);
+  GroupBox1 = new QGroupBox(TextOf("GroupBox1"), this);
+  Place(GroupBox1, "GroupBox1");
   GroupBox1->setFont(JapaneseFont(12, true));
   SetColours(GroupBox1, clBlack, clYellow);
-  Image4 = image(GroupBox1, "Image4", {72, 24, 25, 25});
-  StartB = button(GroupBox1, "StartB", {8, 32, 41, 17}, QStringLiteral("Start"));
-  Speed = label(GroupBox1, "Speed", {8, 80, 24, 12}, QStringLiteral("間隔"),
-                {.text = clBlack, .pixels = 12});
+  Image4 = image(GroupBox1, "Image4");
+  StartB = button(GroupBox1, "StartB");
+  Speed = label(GroupBox1, "Speed", {.text = clBlack, .pixels = 12});
   TrackBar1 = new QSlider(Qt::Horizontal, GroupBox1);
-  TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
-  TrackBar1->setGeometry(32, 72, 81, 25);
+  Place(TrackBar1, "TrackBar1");
   TrackBar1->setRange(50, 500);
   TrackBar1->setValue(250);
   TrackBar1->setSingleStep(1);
   TrackBar1->setPageStep(2);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setTickInterval(1);
-  Label10 = label(GroupBox1, "Label10", {40, 96, 77, 12}, QStringLiteral(" 50    500ms"),
-                  {.text = clBlack, .pixels = 12, .bold = true});
+  Label10 = label(GroupBox1, "Label10", {.text = clBlack, .pixels = 12, .bold = true});
 
   ArrangeStacking();
   SetTabOrder();
@@ -782,7 +753,7 @@ void TForm1::carrow() { game_.PointerOverBackground(); }
 // --- controls ---
 
 void TForm1::ShowTurnState(TurnState state, bool repaintNow) {
-  const TurnLook& look = kTurnLooks[static_cast<int>(state)];
+  const present::TurnLook look = present::TurnLookOf(state);
   Shape2->move(look.markerLeft, Shape2->y());
   Button5->setEnabled(!look.gameButtons);
   for (QPushButton* button : {Button1, Button3, Button4}) button->setEnabled(look.gameButtons);

@@ -8,24 +8,20 @@ import { pictures } from './pictures.js';
 import { sounds } from './sounds.js';
 import { el, MessageBoxes, HelpWindow } from './dialogs.js';
 import { WeightEditor } from './editor.js';
+import { LAYOUT, ENUMS as Enums } from './layout.js';
 
 // The picture controls under the board, by role; the game names the
 // pictures it shows by these names.
 const PIECES = ['green', 'white', 'black', 'wb', 'bw', 'h', 'w', 'b'];
-// TurnState of game/ports.h, and how the window shows each: the turn
-// marker's left edge and whether the game's buttons (パス, 待った, リセット)
-// or 開始 can be clicked.
-const Turn = { Idle: 0, Starting: 1, UserTurn: 2, ComputerFirst: 3, ComputerTurn: 4 };
-const TURN_LOOKS = [
-  { left: 90, game: false },   // inside the score panel, which hides the marker
-  { left: 90, game: true },
-  { left: 4, game: true },     // behind "YOU"
-  { left: 180, game: true },   // behind "COMPUTER"
-  { left: 182, game: true },
-];
-const Colour = { Empty: 0, White: 1, Black: 2 };
 const CELL = 25;
 const KEEP_AWAY = 8;  // layout pixels between the windows of the page
+
+// The window's layout (present/layout.h) and the game's enum values by name
+// (present/enumnames.h) come from layout.js, which the build writes from
+// the C++ (web/pagedata.cpp).
+const Turn = Enums.TurnState;
+const Colour = Enums.Colour;
+const Pointer = Enums.Pointer;
 
 const stats = { clicks: 0 };  // the clicks the page has scheduled, for whoever asks
 let mod = null;
@@ -42,8 +38,25 @@ document.querySelector('link[rel=icon]').href = pictures.ranvel;
 
 // --- the controls, by the names of the desktop window's layout ---
 
-function label(id, geom, text, look = {}) {
-  const l = el('div', { id, cls: `label${look.wrap ? ' wrap' : ''}`, geom, text }, form1);
+// The layout's rows, by name, and the page's element of each control.
+const rows = new Map(LAYOUT.controls.map((c) => [c.name, c]));
+const elements = new Map();
+function row(name) {
+  const r = rows.get(name);
+  if (!r) throw new Error(`the layout has no control ${name}`);
+  return r;
+}
+const geomOf = (name) => row(name).geometry;
+const textOf = (name) => row(name).text;
+// el() for a control of the layout, placed as the layout has it.
+function control(tag, name, options = {}, parent = form1) {
+  const e = el(tag, { id: name, geom: geomOf(name), ...options }, parent);
+  elements.set(name, e);
+  return e;
+}
+
+function label(id, look = {}, parent = form1) {
+  const l = control('div', id, { cls: `label${look.wrap ? ' wrap' : ''}`, text: textOf(id) }, parent);
   Object.assign(l.style, {
     color: look.color || '#000',
     fontSize: `${look.px || 12}px`,
@@ -54,8 +67,8 @@ function label(id, geom, text, look = {}) {
   });
   return l;
 }
-function picture(id, geom, name, parent = form1) {
-  const p = el('div', { id, cls: 'picture', geom }, parent);
+function picture(id, name, parent = form1) {
+  const p = control('div', id, { cls: 'picture' }, parent);
   const img = el('img', { cls: 'pixels' }, p);
   img.alt = '';
   if (name) img.src = pictures[name];
@@ -67,29 +80,29 @@ function setPicture(p, name) {
   img.hidden = !name;
   if (name) img.src = pictures[name];
 }
-function button(id, geom, text, parent = form1) {
-  return el('button', { id, geom, text }, parent);
+function button(id, parent = form1) {
+  return control('button', id, { text: textOf(id) }, parent);
 }
-function iconButton(id, geom, title, name) {
-  const b = el('button', { id, geom, title }, form1);
-  b.setAttribute('aria-label', title);
+function iconButton(id, name) {
+  const b = control('button', id);
   el('img', { cls: 'pixels' }, b).src = pictures[name];
   return b;
 }
-function checkBox(id, geom, text) {
-  const wrap = el('label', { id, cls: 'check', geom }, form1);
+function checkBox(id) {
+  const wrap = control('label', id, { cls: 'check' });
   const box = el('input', {}, wrap);
   box.type = 'checkbox';
-  el('span', { text }, wrap);
+  el('span', { text: textOf(id) }, wrap);
+  elements.set(id, box);
   return box;
 }
 
-const Label9 = label('Label9', [226, 32, 103, 19], ' 対戦ログ ', { color: 'rgb(0,255,255)', bold: true, background: 'rgb(0,128,128)' });
-const boardArea = el('div', { id: 'board', geom: [16, 48, 200, 200] }, form1);
-const Image1 = el('canvas', { id: 'Image1', cls: 'pixels', geom: [0, 0, 200, 200] }, boardArea);
+label('Label9', { color: 'rgb(0,255,255)', bold: true, background: 'rgb(0,128,128)' });
+const boardArea = el('div', { id: 'board', geom: geomOf('Image1') }, form1);
+const Image1 = control('canvas', 'Image1', { cls: 'pixels', geom: [0, 0, 200, 200] }, boardArea);
 const boardCells = el('div', { geom: [0, 0, 200, 200] }, boardArea);
 boardCells.setAttribute('role', 'grid');
-boardCells.setAttribute('aria-label', '盤');
+boardCells.setAttribute('aria-label', row('BoardFocus').accessibleName);
 const cellElements = [];
 for (let s = 0; s < 64; ++s) {
   const c = el('div', { geom: [(s % 8) * CELL, Math.floor(s / 8) * CELL, CELL, CELL] }, boardCells);
@@ -98,91 +111,103 @@ for (let s = 0; s < 64; ++s) {
   cellElements.push(c);
 }
 const focusFrame = el('div', { id: 'focusFrame', geom: [0, 0, CELL, CELL] }, boardArea);
-const Shape2 = el('div', { id: 'Shape2', cls: 'shape', geom: [92, 8, 25, 25], style: { background: 'rgb(255,0,0)', border: '1px solid #000', borderRadius: '50%' } }, form1);
-el('div', { id: 'Shape1', cls: 'shape', geom: [32, 6, 137, 28], style: { background: 'rgb(0,255,0)', border: '1px solid #000', borderRadius: '3.5px' } }, form1);
-const Label1 = label('Label1', [68, 12, 21, 17], '', { color: 'rgb(0,0,255)', px: 15, bold: true, center: true });
-const Label2 = label('Label2', [112, 12, 21, 17], '', { color: 'rgb(0,0,255)', px: 15, bold: true, center: true });
-const Label3 = el('div', { id: 'Label3', cls: 'cells', geom: [16, 34, 201, 11] }, form1);
+const Shape2 = control('div', 'Shape2', { cls: 'shape', style: { background: 'rgb(255,0,0)', border: '1px solid #000', borderRadius: '50%' } });
+control('div', 'Shape1', { cls: 'shape', style: { background: 'rgb(0,255,0)', border: '1px solid #000', borderRadius: '3.5px' } });
+const Label1 = label('Label1', { color: 'rgb(0,0,255)', px: 15, bold: true, center: true });
+const Label2 = label('Label2', { color: 'rgb(0,0,255)', px: 15, bold: true, center: true });
+// The page spaces the column letters and row numbers a cell apart.
+const Label3 = control('div', 'Label3', { cls: 'cells' });
 for (const ch of 'ABCDEFGH') el('span', { text: ch, style: { width: `${CELL}px` } }, Label3);
-const Label5 = el('div', { id: 'Label5', cls: 'cells vertical', geom: [4, 48, 9, 201] }, form1);
+const Label5 = control('div', 'Label5', { cls: 'cells vertical' });
 for (const ch of '12345678') el('span', { text: ch, style: { height: `${CELL}px`, lineHeight: `${CELL}px` } }, Label5);
-label('Label4', [88, 16, 23, 12], 'V.S.', { color: 'rgb(255,0,0)', bold: true, italic: true, background: 'rgb(0,255,0)' });
-label('Label6', [272, 12, 36, 12], 'レベル', { color: '#fff', bold: true, background: 'rgb(0,128,128)' });
-label('Label7', [0, 12, 33, 17], 'YOU', { color: '#fff', px: 13, bold: true, center: true, wrap: true });
-label('Label8', [172, 12, 81, 17], 'COMPUTER', { color: '#fff', px: 13, bold: true, wrap: true });
-PIECES.forEach((name, i) => {
-  picture(name, [8 + 32 * i, 280, 25, 25], name);
-  picture(`${name}1`, [32 * i, 304, 33, 33], `${name}1`);
-});
-const Image2 = picture('Image2', [40, 8, 25, 25], null);
-const Image3 = picture('Image3', [136, 8, 25, 25], null);
+label('Label4', { color: 'rgb(255,0,0)', bold: true, italic: true, background: 'rgb(0,255,0)' });
+label('Label6', { color: '#fff', bold: true, background: 'rgb(0,128,128)' });
+label('Label7', { color: '#fff', px: 13, bold: true, center: true, wrap: true });
+label('Label8', { color: '#fff', px: 13, bold: true, wrap: true });
+for (const name of PIECES) {
+  picture(name, name);
+  picture(`${name}1`, `${name}1`);
+}
+const Image2 = picture('Image2', null);
+const Image3 = picture('Image3', null);
 const caption = { bold: true, center: true, background: 'rgb(255,255,0)' };
-label('Label11', [8, 336, 57, 12], 'サウンド', caption);
-label('Label12', [8, 264, 97, 12], 'コマのイメージ', caption);
-const SpeedButton2 = iconButton('SpeedButton2', [304, 31, 18, 18], 'ログのセーブ', 'logsave');
-const SpeedButton1 = iconButton('SpeedButton1', [285, 31, 18, 18], 'ログのロード', 'logopen');
+label('Label11', caption);
+label('Label12', caption);
+const SpeedButton2 = iconButton('SpeedButton2', 'logsave');
+const SpeedButton1 = iconButton('SpeedButton1', 'logopen');
 SpeedButton1.tabIndex = SpeedButton2.tabIndex = -1;
 
-const ComboBox1 = el('select', { id: 'ComboBox1', geom: [312, 8, 73, 20] }, form1);
-ComboBox1.setAttribute('aria-label', 'レベル');
-const boardFocus = el('div', { id: 'boardFocus', geom: [16, 48, 200, 200], style: { pointerEvents: 'none' } }, form1);
+const ComboBox1 = control('select', 'ComboBox1');
+const boardFocus = control('div', 'BoardFocus', { style: { pointerEvents: 'none' } });
+boardFocus.id = 'boardFocus';
 boardFocus.tabIndex = 0;
-boardFocus.setAttribute('aria-label', '盤');
-const LogBox = el('ul', { id: 'LogBox', geom: [224, 48, 105, 201] }, form1);
+const LogBox = control('ul', 'LogBox');
 LogBox.tabIndex = 0;
-LogBox.setAttribute('aria-label', '対戦ログ');
 LogBox.setAttribute('aria-live', 'polite');
-const BitBtn1 = iconButton('BitBtn1', [368, 32, 17, 17], 'ヘルプ', 'help');
-const CheckBox2 = checkBox('CheckBox2', [333, 48, 54, 17], 'sound');
-const CheckBox1 = checkBox('CheckBox1', [333, 66, 54, 17], 'ヒント');
-const Button5 = button('Button5', [336, 88, 49, 25], '開始');
-const Button3 = button('Button3', [336, 128, 49, 25], 'パス');
-const Button1 = button('Button1', [336, 160, 49, 25], '待った');
-const Button4 = button('Button4', [336, 192, 49, 25], 'リセット');
-const Button2 = button('Button2', [336, 224, 49, 25], '終了');
-const Button6 = button('Button6', [128, 256, 129, 19], '初段の評価値表設定');
+const BitBtn1 = iconButton('BitBtn1', 'help');
+const CheckBox2 = checkBox('CheckBox2');
+const CheckBox1 = checkBox('CheckBox1');
+const Button5 = button('Button5');
+const Button3 = button('Button3');
+const Button1 = button('Button1');
+const Button4 = button('Button4');
+const Button2 = button('Button2');
+const Button6 = button('Button6');
 
-// The media player bar: Sok.wav with the usual buttons.
-const MediaPlayer1 = el('div', { id: 'MediaPlayer1', cls: 'bar', geom: [0, 352, 253, 25] }, form1);
+// The media player bar: Sok.wav with the usual buttons, the layout's rows
+// inside the bar in their order.
+const MediaPlayer1 = control('div', 'MediaPlayer1', { cls: 'bar' });
 const player = new Audio(sounds.Sok);
 player.preload = 'auto';
 const MEDIA_BUTTONS = [
-  ['▶', 'Play', () => player.play()],
-  ['❚❚', 'Pause', () => player.pause()],
-  ['■', 'Stop', () => { player.pause(); player.currentTime = 0; }],
-  ['⏭', 'Next', () => { player.pause(); player.currentTime = player.duration || 0; }],
-  ['⏮', 'Prev', () => { player.currentTime = 0; }],
-  ['▸|', 'Step', () => { player.currentTime = Math.min(player.duration || 0, player.currentTime + 0.1); }],
-  ['|◂', 'Back', () => { player.currentTime = Math.max(0, player.currentTime - 0.1); }],
-  ['●', 'Record', null],
-  ['⏏', 'Eject', null],
+  ['▶', () => player.play()],
+  ['❚❚', () => player.pause()],
+  ['■', () => { player.pause(); player.currentTime = 0; }],
+  ['⏭', () => { player.pause(); player.currentTime = player.duration || 0; }],
+  ['⏮', () => { player.currentTime = 0; }],
+  ['▸|', () => { player.currentTime = Math.min(player.duration || 0, player.currentTime + 0.1); }],
+  ['|◂', () => { player.currentTime = Math.max(0, player.currentTime - 0.1); }],
+  ['●', null],
+  ['⏏', null],
 ];
-const mediaButtons = MEDIA_BUTTONS.map(([glyph, name, action]) => {
-  const b = el('button', { text: glyph, title: name }, MediaPlayer1);
-  b.setAttribute('aria-label', name);
+const mediaButtons = LAYOUT.controls.filter((c) => c.parent === 'MediaPlayer1').map((c, i) => {
+  const [glyph, action] = MEDIA_BUTTONS[i];
+  // The bar lays its buttons out itself.
+  const b = el('button', { text: glyph }, MediaPlayer1);
+  elements.set(c.name, b);
   b.disabled = true;
   if (action) b.addEventListener('click', action);
   b.dataset.works = action ? '1' : '';
   return b;
 });
 
-const GroupBox1 = el('div', { id: 'GroupBox1', cls: 'group', geom: [264, 264, 121, 113] }, form1);
+const GroupBox1 = control('div', 'GroupBox1', { cls: 'group' });
 GroupBox1.setAttribute('role', 'group');
-GroupBox1.setAttribute('aria-label', 'アニメーション');
 el('div', { cls: 'frame', geom: [0, 6, 121, 107] }, GroupBox1);
-el('div', { cls: 'label legend', geom: [8, 0, 84, 13], text: 'アニメーション' }, GroupBox1);
-const Image4 = picture('Image4', [72, 24, 25, 25], 'black', GroupBox1);
-const StartB = button('StartB', [8, 32, 41, 17], 'Start', GroupBox1);
-el('div', { id: 'Speed', cls: 'label', geom: [8, 80, 24, 12], text: '間隔' }, GroupBox1);
-const TrackBar1 = el('input', { id: 'TrackBar1', geom: [32, 72, 81, 25] }, GroupBox1);
+el('div', { cls: 'label legend', geom: [8, 0, 84, 13], text: textOf('GroupBox1') }, GroupBox1);
+const Image4 = picture('Image4', 'black', GroupBox1);
+const StartB = button('StartB', GroupBox1);
+control('div', 'Speed', { cls: 'label', text: textOf('Speed') }, GroupBox1);
+const TrackBar1 = control('input', 'TrackBar1', {}, GroupBox1);
 Object.assign(TrackBar1, { type: 'range', min: '50', max: '500', step: '1', value: '250' });
-TrackBar1.setAttribute('aria-label', '間隔');
-el('div', { id: 'Label10', cls: 'label', geom: [40, 96, 77, 12], text: ' 50    500ms', style: { fontWeight: 'bold' } }, GroupBox1);
+control('div', 'Label10', { cls: 'label', text: textOf('Label10'), style: { fontWeight: 'bold' } }, GroupBox1);
+
+// What screen readers are told of each control and the tooltips, as the
+// window has them: the layout's name (a text that changes, such as a disc
+// count, stays its own name), description, tooltip and key.
+for (const c of LAYOUT.controls) {
+  const e = elements.get(c.name);
+  if (!e || !c.onPage) continue;
+  if (c.accessibleName !== null) e.setAttribute('aria-label', c.accessibleName);
+  e.setAttribute('aria-description', c.description);
+  if (c.tooltip) e.title = c.tooltip;
+  if (c.key) e.setAttribute('aria-keyshortcuts', c.key.replace('Ctrl', 'Control'));
+}
 
 // The tab order of the window: the player bar comes last.
 form1.appendChild(MediaPlayer1);
 
-const boxes = new MessageBoxes(stage, () => [4, 252, 379]);
+const boxes = new MessageBoxes(stage, () => [4, 252, 379], Enums);
 const help = new HelpWindow(stage, layOut);
 const game = {
   // A call into the game; resolves when it has returned, however long its
@@ -325,7 +350,7 @@ function updateFocusFrame() {
   focusFrame.classList.toggle('dashed', frame === 'dashed');
   focusFrame.style.left = `${(focusSquare % 8) * CELL}px`;
   focusFrame.style.top = `${Math.floor(focusSquare / 8) * CELL}px`;
-  boardFocus.setAttribute('aria-label', `盤 ${describeSquare(focusSquare)}`);
+  boardFocus.setAttribute('aria-label', `${row('BoardFocus').accessibleName} ${describeSquare(focusSquare)}`);
 }
 boardFocus.addEventListener('focus', updateFocusFrame);
 boardFocus.addEventListener('blur', updateFocusFrame);
@@ -422,10 +447,10 @@ const view = {
   turn(state) {
     turnState = state;
     hurry = false;
-    const look = TURN_LOOKS[state];
-    Shape2.style.left = `${look.left}px`;
-    Button5.disabled = look.game;
-    for (const b of [Button1, Button3, Button4]) b.disabled = !look.game;
+    const look = LAYOUT.turnLooks[state];
+    Shape2.style.left = `${look.markerLeft}px`;
+    Button5.disabled = look.gameButtons;
+    for (const b of [Button1, Button3, Button4]) b.disabled = !look.gameButtons;
     form1.dataset.turn = String(state);
   },
   sides(colour) {
@@ -433,8 +458,8 @@ const view = {
     setPicture(Image3, colour === Colour.Black ? 'w' : colour === Colour.White ? 'b' : null);
   },
   pointer(p) {
-    boardArea.classList.toggle('noplace', p === 1);
-    document.body.classList.toggle('busy', p === 2);
+    boardArea.classList.toggle('noplace', p === Pointer.NoPlace);
+    document.body.classList.toggle('busy', p === Pointer.Busy);
   },
   quit() {
     stage.hidden = true;
@@ -554,26 +579,15 @@ form1.addEventListener('pointerdown', () => {
   if (busy && turnState === Turn.Starting) hurry = true;
 });
 
-// The buttons' keys: S 開始, P パス, U 待った, R リセット and Ctrl+Q 終了
-// (both ask first during a game), H ヒント, Ctrl+O and Ctrl+S the log,
-// F1 help, Ctrl+E the weight editor.
-const KEYS = [
-  { key: 's', ctrl: false, target: Button5, run: () => act('ranvel_start') },
-  { key: 'p', ctrl: false, target: Button3, run: () => act('ranvel_pass') },
-  { key: 'u', ctrl: false, target: Button1, run: () => act('ranvel_take_back') },
-  { key: 'r', ctrl: false, target: Button4, run: () => act('ranvel_reset_asking') },
-  { key: 'q', ctrl: true, target: Button2, run: () => act('ranvel_quit_asking') },
-  { key: 'h', ctrl: false, target: CheckBox1, run: () => CheckBox1.click() },
-  { key: 'o', ctrl: true, target: SpeedButton1, run: () => SpeedButton1.click() },
-  { key: 's', ctrl: true, target: SpeedButton2, run: () => SpeedButton2.click() },
-  { key: 'f1', ctrl: false, target: BitBtn1, run: () => BitBtn1.click() },
-  { key: 'e', ctrl: true, target: Button6, run: () => Button6.click() },
-];
-for (const k of KEYS) {
-  const name = `${k.ctrl ? 'Ctrl+' : ''}${k.key.toUpperCase()}`;
-  k.target.title = k.target.title ? `${k.target.title} (${name})` : name;
-  k.target.setAttribute('aria-keyshortcuts', name.replace('Ctrl', 'Control'));
-}
+// The buttons' keys, the layout's: a key clicks its control, but for the
+// keys that ask before they end a game in progress.
+const ASKING = { Button4: 'ranvel_reset_asking', Button2: 'ranvel_quit_asking' };
+const KEYS = LAYOUT.controls.filter((c) => c.key && c.onPage).map((c) => {
+  const target = elements.get(c.name);
+  const ctrl = c.key.startsWith('Ctrl+');
+  const run = c.keyAsks ? () => act(ASKING[c.name]) : () => target.click();
+  return { key: c.key.replace('Ctrl+', '').toLowerCase(), ctrl, target, run };
+});
 document.addEventListener('keydown', (e) => {
   if (boxes.isOpen) return;
   if (busy && turnState === Turn.Starting) {

@@ -18,30 +18,29 @@ export function el(tag, options = {}, parent = null) {
   return e;
 }
 
-// MessageKind of game/ports.h: the icon and the buttons of each kind.
-const BOX_LOOKS = [
-  { icon: null, yesNo: false, yesDefault: false },       // Plain
-  { icon: 'info', yesNo: false, yesDefault: false },     // Info
-  { icon: 'warning', yesNo: false, yesDefault: false },  // Warning
-  { icon: 'error', yesNo: false, yesDefault: false },    // Error
-  { icon: null, yesNo: true, yesDefault: true },         // Question
-  { icon: 'warning', yesNo: true, yesDefault: false },   // Caution
-];
+// The icon and the buttons of each MessageKind of game/ports.h, by name.
+const BOX_LOOKS = {
+  Plain: { icon: null, yesNo: false, yesDefault: false },
+  Info: { icon: 'info', yesNo: false, yesDefault: false },
+  Warning: { icon: 'warning', yesNo: false, yesDefault: false },
+  Error: { icon: 'error', yesNo: false, yesDefault: false },
+  Question: { icon: null, yesNo: true, yesDefault: true },
+  Caution: { icon: 'warning', yesNo: true, yesDefault: false },
+};
 const ICON_TEXT = { info: 'i', warning: '!', error: '×' };
-
-// Answer of game/ports.h.
-export const Answer = { Ok: 0, Yes: 1, No: 2 };
-export const Kind = { Plain: 0, Info: 1, Warning: 2, Error: 3, Question: 4, Caution: 5 };
 
 // Modal message boxes placed in the window's lower part, below the board, so
 // that none covers a square. While one is open a clear cover takes every
 // click elsewhere in the page.
 export class MessageBoxes {
   // stage: the element the windows lie in; place(): the box's [left, top,
-  // width] in the stage.
-  constructor(stage, place) {
+  // width] in the stage; enums: the game's enum values by name (MessageKind
+  // and Answer are read).
+  constructor(stage, place, enums) {
     this.stage = stage;
     this.place = place;
+    this.kinds = enums.MessageKind;
+    this.answers = enums.Answer;
     this.open = null;
   }
 
@@ -50,7 +49,9 @@ export class MessageBoxes {
   // Shows text under caption as a box of kind; resolves with the Answer of
   // the button that closed it (Escape: No, or OK for a box without No).
   ask(text, caption, kind) {
-    const look = BOX_LOOKS[kind] || BOX_LOOKS[0];
+    const Answer = this.answers;
+    const kindName = Object.keys(this.kinds).find((name) => this.kinds[name] === kind);
+    const look = BOX_LOOKS[kindName] || BOX_LOOKS.Plain;
     return new Promise((resolve) => {
       const cover = el('div', { cls: 'modal-cover' }, this.stage);
       const [left, top, width] = this.place();

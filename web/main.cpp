@@ -115,14 +115,10 @@ class PageView final : public GameView {
 
   Answer Ask(Prompt prompt, const std::string& detail) override {
     const PromptWords words = WordsOf(prompt, detail);
-    switch (js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind))) {
-      case 1:
-        return Answer::Yes;
-      case 2:
-        return Answer::No;
-      default:
-        return Answer::Ok;
-    }
+    // The page answers with an Answer's value (present/enumnames.h, read by
+    // the page from its layout.js).
+    return static_cast<Answer>(
+        js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind)));
   }
 
   std::string ChooseLogToSave() override { return kSavedLog; }
@@ -202,7 +198,8 @@ class PageTableDialogs final : public present::TableDialogs {
     js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind));
   }
   bool Ask(const PromptWords& words) override {
-    return js_ask(words.text.c_str(), words.caption.c_str(), static_cast<int>(words.kind)) == 1;
+    return static_cast<Answer>(js_ask(words.text.c_str(), words.caption.c_str(),
+                                      static_cast<int>(words.kind))) == Answer::Yes;
   }
   std::string ChooseTableToOpen() override {
     return js_pick_file(".tbl", kPickedTable) ? kPickedTable : std::string();
