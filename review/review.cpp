@@ -95,7 +95,8 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
   const int estimated = options.evaluator ? review.firstExact : 0;
   const int total = n + (n - review.firstExact) + 1 + estimated;
   int done = 0;
-  auto stepDone = [&] { return !progress || progress(++done, total); };
+  auto cancelled = [&] { return options.cancel && options.cancel->load(); };
+  auto stepDone = [&] { return !cancelled() && (!progress || progress(++done, total)); };
 
   for (TurnReview& t : review.turns) {
     if (t.mobility[t.mover] > 0)
@@ -114,7 +115,8 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
       const int sign = t.mover == Black ? 1 : -1;
       const BitBoard b = BitBoardOf(t.before, t.mover);
       budget.depth = options.estimateDepth;
-      const MidgameResult r = search->Search(b, *options.evaluator, false, budget);
+      const MidgameResult r = search->Search(b, *options.evaluator, false, budget, options.cancel);
+      if (cancelled()) return std::nullopt;
       auto discs = [](int estimate) {
         return (estimate + (estimate >= 0 ? kEstimateUnit / 2 : -kEstimateUnit / 2)) /
                kEstimateUnit;
@@ -125,8 +127,11 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
         budget.depth = options.estimateDepth - 1;
         const std::uint64_t flips = Flips(t.square, b.mover, b.opponent);
         // The value the search gave the move, never above the best.
-        played = -discs(
-            search->Search(Play(b, t.square, flips), *options.evaluator, false, budget).score);
+        played = -discs(search
+                            ->Search(Play(b, t.square, flips), *options.evaluator, false, budget,
+                                     options.cancel)
+                            .score);
+        if (cancelled()) return std::nullopt;
       }
       t.estimated = true;
       t.valueBefore = sign * best;
@@ -151,11 +156,13 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
   std::unique_ptr<EndgameSolver> solver;
   if (review.finalExact) {
     solver = std::make_unique<EndgameSolver>();
+    solver->SetCancel(options.cancel);
     // The side to move after the records: the opponent of the last mover.
     const int next = n == 0 ? Black : Opponent(game.MoverOf(n));
     const BitBoard end = BitBoardOf(review.board, next);
     const int value =
         review.outlook.over ? FinalScore(end.mover, end.opponent) : solver->Score(end);
+    if (solver->Stopped()) return std::nullopt;
     review.finalValue = next == Black ? value : -value;
     if (options.judged) options.judged(n, review.finalValue, true);
   }
@@ -165,6 +172,7 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
   for (int k = n - 1; k >= review.firstExact; --k) {
     TurnReview& t = review.turns[k];
     const Judgement j = solver->Judge(BitBoardOf(t.before, t.mover), options.exactValueOfEveryMove);
+    if (j.stopped) return std::nullopt;
     const int sign = t.mover == Black ? 1 : -1;
     t.exact = true;
     t.valueBefore = sign * j.score;
