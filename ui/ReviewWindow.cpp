@@ -686,16 +686,20 @@ void ReviewWindow::Judged(std::optional<GameReview> review, unsigned generation,
   }
   if (WorstMoves().empty()) worst_->addItem(NoMistakes());
   summary_->setText(Summary());
+  // What was judged first, then what to do, then the loader's reason.
   QString text = QStringLiteral("判定が終わりました。");
   if (!evaluationProblem_.isEmpty())
-    text += (ExactTurns() > 0
-                 ? QStringLiteral("ただし、評価ファイル（evaluation.bin）が見つからないか、"
-                                  "こわれているため、判定したのは最後の %1 手だけです。")
-                       .arg(ExactTurns())
-                 : QStringLiteral("ただし、評価ファイル（evaluation.bin）が見つからないか、"
-                                  "こわれているため、どの手も判定できませんでした。")) +
-            QStringLiteral("\n（詳細: %1）").arg(evaluationProblem_);
+    text += ExactTurns() > 0
+                ? QStringLiteral(
+                      "評価ファイル（evaluation.bin）が見つからないか、こわれているため、"
+                      "判定したのは最後の %1 手だけです。")
+                      .arg(ExactTurns())
+                : QStringLiteral(
+                      "評価ファイル（evaluation.bin）が見つからないか、こわれているため、"
+                      "どの手も判定できませんでした。");
   if (!Mistakes().empty()) text += QStringLiteral("「次の悪手」で、あなたの悪手を見よう。");
+  if (!evaluationProblem_.isEmpty())
+    text += QStringLiteral("\n（詳細: %1）").arg(evaluationProblem_);
   message_->setText(text);
   Refresh();
 }
