@@ -153,17 +153,19 @@ int EndgameSolver::Root(const BitBoard& b, int alpha, int beta) {
   int score;
 #if RANVEL_POPCOUNT_SEARCH
   if (popCount_) {
-    popcount::Search search{table_.data(), mask_, evaluator_};
+    popcount::Search search{table_.data(), mask_, evaluator_, cancel_};
     score = search.Root(b, alpha, beta);
     nodes_ += search.nodes;
     orderNodes_ += search.orderNodes;
+    stopped_ = stopped_ || search.stopped;
     return score;
   }
 #endif
-  portable::Search search{table_.data(), mask_, evaluator_};
+  portable::Search search{table_.data(), mask_, evaluator_, cancel_};
   score = search.Root(b, alpha, beta);
   nodes_ += search.nodes;
   orderNodes_ += search.orderNodes;
+  stopped_ = stopped_ || search.stopped;
   return score;
 }
 
@@ -176,6 +178,7 @@ int EndgameSolver::Mtd(const BitBoard& b, int guess) {
   while (lower < upper) {
     const int beta = g == lower ? g + 1 : g;
     g = Root(b, beta - 1, beta);
+    if (stopped_) return 0;
     if (g < beta)
       upper = g;
     else
@@ -193,17 +196,22 @@ int EndgameSolver::Guess(const BitBoard& b, int depth) {
   return std::clamp(even, -64, 64);
 }
 
-int EndgameSolver::Score(const BitBoard& b) { return Mtd(b, Guess(b, kGuessDepth)); }
+int EndgameSolver::Score(const BitBoard& b) {
+  stopped_ = false;
+  return Mtd(b, Guess(b, kGuessDepth));
+}
 
 Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
                                void (*afterEachMove)(void*, int, int), void* context) {
   Judgement j;
+  stopped_ = false;
   const std::uint64_t startNodes = nodes_, startOrderNodes = orderNodes_;
   j.moves = LegalMoves(b.mover, b.opponent);
   j.allValues = allValues;
   if (!j.moves) {
     j.gameOver = LegalMoves(b.opponent, b.mover) == 0;
     j.score = j.gameOver ? FinalScore(b.mover, b.opponent) : -Root(Passed(b), -64, 64);
+    j.stopped = stopped_;
     j.nodes = nodes_ - startNodes;
     j.orderNodes = orderNodes_ - startOrderNodes;
     return j;
@@ -217,6 +225,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     for (int i = 0; i < n; ++i) {
       const int guess = evaluator_ ? Guess(child(i), kMoveGuessDepth) : alpha > -65 ? -alpha : 0;
       j.value[list[i].square] = -Mtd(child(i), guess);
+      if (stopped_) break;
       alpha = std::max(alpha, j.value[list[i].square]);
       if (afterEachMove) afterEachMove(context, i + 1, n);
     }
@@ -228,9 +237,9 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
     const int g = Mtd(b, Guess(b, kGuessDepth));
     alpha = g;
     j.score = alpha;
-    if (afterEachMove) afterEachMove(context, n, 2 * n);
+    if (afterEachMove && !stopped_) afterEachMove(context, n, 2 * n);
     // ...then a null window around it tells which moves reach it.
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !stopped_; ++i) {
       if (-Root(child(i), -alpha, -alpha + 1) >= alpha) {
         j.best |= 1ULL << list[i].square;
         j.value[list[i].square] = alpha;
@@ -238,6 +247,7 @@ Judgement EndgameSolver::Judge(const BitBoard& b, bool allValues,
       if (afterEachMove) afterEachMove(context, n + i + 1, 2 * n);
     }
   }
+  j.stopped = stopped_;
   j.nodes = nodes_ - startNodes;
   j.orderNodes = orderNodes_ - startOrderNodes;
   return j;

@@ -10,6 +10,7 @@
 // The table is allocated once by the constructor; a search allocates nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Judgement {
   // or the evaluator one or more moves ahead of a move's position, and the
   // evaluator's search for the first guess), not counted in nodes.
   std::uint64_t orderNodes = 0;
+  // Cancelled before the end (see SetCancel): nothing above holds.
+  bool stopped = false;
 };
 
 class EndgameSolver {
@@ -51,6 +54,16 @@ class EndgameSolver {
   static constexpr int kEvaluatorEmpties = 14;
   void SetEvaluator(const Evaluator* evaluator) { evaluator_ = evaluator; }
 
+  // Searches stop soon after *cancel (null: never) becomes true, wherever
+  // they are: the flag is read once in about kCancelInterval positions, a
+  // few milliseconds of searching. A stopped search's results are
+  // meaningless (Judgement::stopped, Stopped()); the table keeps only what
+  // finished searches proved.
+  void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+  static constexpr std::uint64_t kCancelInterval = 4096;
+  // The last Judge or Score was cancelled.
+  bool Stopped() const { return stopped_; }
+
   // The exact result of the position for the mover, and the set of best
   // moves. allValues: also every legal move's exact result (slower: a move
   // that is not best needs its own exact search). When the mover has no legal
@@ -60,7 +73,8 @@ class EndgameSolver {
   Judgement Judge(const BitBoard& b, bool allValues,
                   void (*afterEachMove)(void*, int, int) = nullptr, void* context = nullptr);
 
-  // The exact result alone (value of the best move), by null-window searches.
+  // The exact result alone (value of the best move), by null-window searches;
+  // meaningless when Stopped().
   int Score(const BitBoard& b);
 
   // Positions searched since construction or the last ResetNodes, and those
@@ -96,6 +110,8 @@ class EndgameSolver {
   int Guess(const BitBoard& b, int depth);
 
   const Evaluator* evaluator_;
+  const std::atomic<bool>* cancel_ = nullptr;
+  bool stopped_ = false;
   std::vector<Entry, LargePageAllocator<Entry>> table_;
   std::uint64_t mask_;
   std::uint64_t nodes_ = 0;

@@ -96,7 +96,8 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
   const int estimated = options.evaluator ? review.firstExact : 0;
   const int total = n + (n - review.firstExact) + 1 + estimated;
   int done = 0;
-  auto stepDone = [&] { return !progress || progress(++done, total); };
+  auto cancelled = [&] { return options.cancel && options.cancel->load(); };
+  auto stepDone = [&] { return !cancelled() && (!progress || progress(++done, total)); };
 
   for (TurnReview& t : review.turns) {
     if (t.mobility[t.mover] > 0)
@@ -116,7 +117,9 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
       const int sign = t.mover == Black ? 1 : -1;
       const BitBoard b = BitBoardOf(t.before, t.mover);
       const std::uint64_t move = t.square >= 0 ? 1ULL << t.square : 0;
-      const MidgameResult r = search->SearchValuing(b, *options.evaluator, move, budget);
+      const MidgameResult r =
+          search->SearchValuing(b, *options.evaluator, move, budget, options.cancel);
+      if (cancelled()) return std::nullopt;
       auto discs = [](int estimate) {
         return (estimate + (estimate >= 0 ? kEstimateUnit / 2 : -kEstimateUnit / 2)) /
                kEstimateUnit;
@@ -146,11 +149,13 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
   std::unique_ptr<EndgameSolver> solver;
   if (review.finalExact) {
     solver = std::make_unique<EndgameSolver>();
+    solver->SetCancel(options.cancel);
     // The side to move after the records: the opponent of the last mover.
     const int next = n == 0 ? Black : Opponent(game.MoverOf(n));
     const BitBoard end = BitBoardOf(review.board, next);
     const int value =
         review.outlook.over ? FinalScore(end.mover, end.opponent) : solver->Score(end);
+    if (solver->Stopped()) return std::nullopt;
     review.finalValue = next == Black ? value : -value;
     if (options.judged) options.judged(n, review.finalValue, true);
   }
@@ -160,6 +165,7 @@ std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOption
   for (int k = n - 1; k >= review.firstExact; --k) {
     TurnReview& t = review.turns[k];
     const Judgement j = solver->Judge(BitBoardOf(t.before, t.mover), options.exactValueOfEveryMove);
+    if (j.stopped) return std::nullopt;
     const int sign = t.mover == Black ? 1 : -1;
     t.exact = true;
     t.valueBefore = sign * j.score;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,6 +44,9 @@ struct ReviewOptions {
   // order, then the final position, then the exact turns from the last
   // back. May be empty.
   std::function<void(int turn, int value, bool exact)> judged;
+  // The review stops within a few milliseconds once *cancel (null: never)
+  // becomes true, inside a search too.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // One turn (one record) of the game.
@@ -111,7 +115,8 @@ struct GameReview {
 using ReviewProgress = std::function<bool(int done, int total)>;
 
 // Reviews the records of game from the opening position. Returns nothing
-// when progress stopped it; a judgement that has started finishes first.
+// when progress stopped it (a judgement that has started finishes first) or
+// options.cancel did (at once).
 // Safe to run on a thread of its own: it reads game and options only, and
 // keeps its judge to itself.
 std::optional<GameReview> ReviewGame(const Playthrough& game, const ReviewOptions& options,

@@ -1,9 +1,12 @@
 #include "ui/ReviewWindow.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +26,7 @@
 
 #include "ai/choose.h"
 #include "game/evaluationfile.h"
+#include "game/files.h"
 #include "play/logline.h"
 #include "rules/board.h"
 #include "ui/BoardView.h"
@@ -158,6 +162,41 @@ QPoint ScoreGraph::PointPosition(int turn) const {
   return GraphPoint(PlotArea(QRectF(rect())), turns_, turn, 0).toPoint();
 }
 
+namespace {
+
+// The graph's text: ten layout pixels high.
+QFont GraphFont(double unit) {
+  QFont font = JapaneseFont(10);
+  font.setPixelSize(std::max(1, static_cast<int>(10 * unit)));
+  return font;
+}
+
+}  // namespace
+
+std::vector<ScoreGraph::TurnLabel> ScoreGraph::TurnLabels(const QRectF& area, int turns) {
+  const QRectF plot = PlotArea(area);
+  const double unit = area.height() / 170;
+  const QFontMetricsF metrics(GraphFont(unit));
+  // Every 10 turns where there is room for the widest number and a third of
+  // it between two, else every 20, 50, 100, ... turns (a log holds up to
+  // 255 turns, and the window may be narrow).
+  const double room = metrics.horizontalAdvance(QString::number(std::max(turns, 10))) * 4 / 3;
+  const double perTurn = plot.width() / std::max(turns, 1);
+  int step = 10;
+  for (int k : {10, 20, 50, 100, 200, 500}) {
+    step = k;
+    if (k * perTurn >= room) break;
+  }
+  std::vector<TurnLabel> labels;
+  for (int t = step; t <= turns; t += step) {
+    const double x = GraphPoint(plot, turns, t, 0).x();
+    const double width = metrics.horizontalAdvance(QString::number(t));
+    const QRectF box(x - width / 2, plot.bottom() + 3 * unit, width, 12 * unit);
+    if (box.right() <= area.right()) labels.push_back({t, box});
+  }
+  return labels;
+}
+
 void ScoreGraph::Paint(QPainter& p, const QRectF& area, int turns,
                        const std::vector<ScorePoint>& points, int selected, bool ink) {
   const QRectF plot = PlotArea(area);
@@ -167,9 +206,7 @@ void ScoreGraph::Paint(QPainter& p, const QRectF& area, int turns,
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(area, Qt::white);
-  QFont font = JapaneseFont(10);
-  font.setPixelSize(std::max(1, static_cast<int>(10 * unit)));
-  p.setFont(font);
+  p.setFont(GraphFont(unit));
   // Scale: the even line, the pupil's side ahead above it.
   p.setPen(QPen(QColor(160, 160, 160), unit));
   for (int v : {-32, 32}) {
@@ -185,11 +222,12 @@ void ScoreGraph::Paint(QPainter& p, const QRectF& area, int turns,
   p.drawText(QRectF(labels.left(), zero - 6 * unit, labels.width(), 12 * unit),
              Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
   p.drawText(labels, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("-64"));
-  for (int t = 10; t <= turns; t += 10) {
-    const double x = GraphPoint(plot, turns, t, 0).x();
+  for (const TurnLabel& label : TurnLabels(area, turns)) {
+    const double x = label.box.center().x();
     p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 3 * unit));
-    p.drawText(QRectF(x - 15 * unit, plot.bottom() + 3 * unit, 30 * unit, 12 * unit),
-               Qt::AlignHCenter | Qt::AlignTop, QString::number(t));
+    // Wider than the text, so that no glyph is clipped.
+    p.drawText(label.box.adjusted(-label.box.width() / 2, 0, label.box.width() / 2, 0),
+               Qt::AlignHCenter | Qt::AlignTop, QString::number(label.turn));
   }
   // The selected turn.
   if (selected >= 0 && selected <= turns) {
@@ -393,6 +431,7 @@ ReviewWindow::ReviewWindow(const QImage* const pieces[8], QWidget* parent)
   setWindowTitle(QStringLiteral("対局の振り返り"));
   setAccessibleName(QStringLiteral("対局の振り返り"));
   setFont(JapaneseFont(12));
+  evaluation_ = [](std::string& error) -> const Evaluator* { return ShippedEvaluation(&error); };
 
   board_ = new ReviewBoard(pieces, this);
   board_->setObjectName(QStringLiteral("ReviewBoard"));
@@ -531,6 +570,7 @@ void ReviewWindow::ShowGame(const GameLog& log) {
   pupil_ = log.HumanColor;
   game_.Load(log);
   review_.reset();
+  evaluationProblem_.clear();
   trying_ = false;
   selected_ = -1;
 
@@ -567,6 +607,7 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
   // The worker reads only its own copy of the game and hands the result back
   // to this thread; a result of an earlier game is dropped.
   options.firstMover = log.FirstMover;
+  options.cancel = &cancel_;
   const unsigned generation = generation_;
   // The graph fills in as positions are judged.
   const int sign = pupil_ == Black ? 1 : -1;
@@ -585,11 +626,13 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
   };
   auto game = std::make_shared<Playthrough>();
   game->Load(log);
-  worker_ = std::thread([this, game, options, generation]() mutable {
+  worker_ = std::thread([this, game, options, generation, source = evaluation_]() mutable {
     // The trained evaluation estimates the turns before the exact part; it
     // is read here, on its first use, and without it those turns stay
     // unjudged.
-    options.evaluator = ShippedEvaluation();
+    std::string problem;
+    options.evaluator = source(problem);
+    if (options.evaluator) problem.clear();
     std::optional<GameReview> result =
         ReviewGame(*game, options, [this, generation](int done, int total) {
           // Steps that come faster than the window takes them are shown as
@@ -611,14 +654,19 @@ void ReviewWindow::Open(const GameLog& log, ReviewOptions options) {
     if (!result) return;
     auto shared = std::make_shared<GameReview>(std::move(*result));
     QMetaObject::invokeMethod(
-        this, [this, shared, generation] { Judged(std::move(*shared), generation); },
+        this,
+        [this, shared, generation, problem = QString::fromStdString(problem)] {
+          Judged(std::move(*shared), generation, problem);
+        },
         Qt::QueuedConnection);
   });
 }
 
-void ReviewWindow::Judged(std::optional<GameReview> review, unsigned generation) {
+void ReviewWindow::Judged(std::optional<GameReview> review, unsigned generation,
+                          const QString& evaluationProblem) {
   if (generation != generation_) return;
   review_ = std::move(review);
+  evaluationProblem_ = evaluationProblem;
   if (worker_.joinable()) worker_.join();
   progress_->hide();
   std::vector<ScorePoint> points;
@@ -636,12 +684,23 @@ void ReviewWindow::Judged(std::optional<GameReview> review, unsigned generation)
     item->setData(Qt::UserRole, k);
     worst_->addItem(item);
   }
-  if (WorstMoves().empty()) worst_->addItem(QStringLiteral("悪手はありませんでした。"));
+  if (WorstMoves().empty()) worst_->addItem(NoMistakes());
   summary_->setText(Summary());
-  message_->setText(
-      Mistakes().empty()
-          ? QStringLiteral("判定が終わりました。")
-          : QStringLiteral("判定が終わりました。「次の悪手」で、あなたの悪手を見よう。"));
+  // What was judged first, then what to do, then the loader's reason.
+  QString text = QStringLiteral("判定が終わりました。");
+  if (!evaluationProblem_.isEmpty())
+    text += ExactTurns() > 0
+                ? QStringLiteral(
+                      "評価ファイル（evaluation.bin）が見つからないか、こわれているため、"
+                      "判定したのは最後の %1 手だけです。")
+                      .arg(ExactTurns())
+                : QStringLiteral(
+                      "評価ファイル（evaluation.bin）が見つからないか、こわれているため、"
+                      "どの手も判定できませんでした。");
+  if (!Mistakes().empty()) text += QStringLiteral("「次の悪手」で、あなたの悪手を見よう。");
+  if (!evaluationProblem_.isEmpty())
+    text += QStringLiteral("\n（詳細: %1）").arg(evaluationProblem_);
+  message_->setText(text);
   Refresh();
 }
 
@@ -694,12 +753,28 @@ QString ReviewWindow::Summary() const {
   const QString result = mine > theirs   ? QStringLiteral("あなたの勝ち")
                          : mine < theirs ? QStringLiteral("あなたの負け")
                                          : QStringLiteral("引き分け");
-  return QStringLiteral("あなたは %1。%2 対 %3 で%4。悪手は %5 回。")
-      .arg(pupil_ == Black ? QStringLiteral("黒 ●") : QStringLiteral("白 ○"))
-      .arg(mine)
-      .arg(theirs)
-      .arg(result)
-      .arg(Mistakes().size());
+  const QString text = QStringLiteral("あなたは %1。%2 対 %3 で%4。")
+                           .arg(pupil_ == Black ? QStringLiteral("黒 ●") : QStringLiteral("白 ○"))
+                           .arg(mine)
+                           .arg(theirs)
+                           .arg(result);
+  if (evaluationProblem_.isEmpty())
+    return text + QStringLiteral("悪手は %1 回。").arg(Mistakes().size());
+  if (ExactTurns() == 0)
+    return text + QStringLiteral("評価ファイルが読めなかったので、どの手も判定していません。");
+  return text + QStringLiteral(
+                    "最後の %1 手で、悪手は %2 回。評価ファイルが読めなかったので、"
+                    "それより前の手は判定していません。")
+                    .arg(ExactTurns())
+                    .arg(Mistakes().size());
+}
+
+int ReviewWindow::ExactTurns() const { return review_ ? Turns() - review_->firstExact : 0; }
+
+QString ReviewWindow::NoMistakes() const {
+  if (evaluationProblem_.isEmpty()) return QStringLiteral("悪手はありませんでした。");
+  if (ExactTurns() == 0) return QStringLiteral("判定した手はありません。");
+  return QStringLiteral("最後の %1 手に、悪手はありませんでした。").arg(ExactTurns());
 }
 
 void ReviewWindow::Select(int turn) {
@@ -848,14 +923,33 @@ QString ReviewWindow::message() const { return message_->text(); }
 void ReviewWindow::Print() {
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("印刷（PDF）"), QString(),
                                                     QStringLiteral("PDF (*.pdf)"));
-  if (path.isEmpty()) return;
-  message_->setText(PrintTo(path) ? QStringLiteral("PDF に書き出しました：%1").arg(path)
-                                  : QStringLiteral("PDF に書き出せませんでした：%1").arg(path));
+  if (!path.isEmpty()) PrintTo(path);
 }
 
 bool ReviewWindow::PrintTo(const QString& path) {
   if (!review_) return false;
-  QPdfWriter pdf(path);
+  // The PDF is made in memory and saved as every file of the game is: the
+  // target is replaced only once the whole file is on the disk.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!PaintPdf(buffer)) {
+    message_->setText(QStringLiteral("PDF を作れませんでした。"));
+    return false;
+  }
+  const FileFailure failure =
+      WriteFileSafely(QFile::encodeName(path).toStdString(), bytes.toStdString());
+  if (failure) {
+    message_->setText(QStringLiteral("PDF に書き出せませんでした：%1\n%2")
+                          .arg(path, QString::fromStdString(JapaneseText(failure))));
+    return false;
+  }
+  message_->setText(QStringLiteral("PDF に書き出しました：%1").arg(path));
+  return true;
+}
+
+bool ReviewWindow::PaintPdf(QIODevice& device) const {
+  QPdfWriter pdf(&device);
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setResolution(300);
   pdf.setTitle(QStringLiteral("対局の振り返り"));
@@ -888,9 +982,7 @@ bool ReviewWindow::PrintTo(const QString& path) {
              QStringLiteral("あなたの悪手ワースト３（× 打った手、○ いちばん良い手）"));
   y += 10 * mm;
   const std::vector<int> worst = WorstMoves();
-  if (worst.empty())
-    p.drawText(QRectF(0, y, page.width(), 8 * mm), Qt::AlignLeft,
-               QStringLiteral("悪手はありませんでした。"));
+  if (worst.empty()) p.drawText(QRectF(0, y, page.width(), 8 * mm), Qt::AlignLeft, NoMistakes());
   const double boardSize = (page.width() - 10 * mm) / 3;
   for (size_t i = 0; i < worst.size(); ++i) {
     const TurnReview& t = review_->turns[worst[i]];

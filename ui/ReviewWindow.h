@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QIODevice;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -51,6 +54,13 @@ class ScoreGraph : public QWidget {
   // The centre of the point of turn in widget coordinates.
   QPoint PointPosition(int turn) const;
 
+  // The turns labelled under the graph drawn in area, each with the box of
+  // its number's text: far enough apart that no two boxes meet.
+  struct TurnLabel {
+    int turn;
+    QRectF box;
+  };
+  static std::vector<TurnLabel> TurnLabels(const QRectF& area, int turns);
   // Draws the graph into area of painter; ink: black and white only.
   static void Paint(QPainter& painter, const QRectF& area, int turns,
                     const std::vector<ScorePoint>& points, int selected, bool ink);
@@ -141,7 +151,10 @@ class ReviewWindow : public QWidget {
   std::vector<int> WorstMoves() const;
   static constexpr int kMistake = 3;
 
-  // Writes the review as a PDF at path (A4); false when it can't.
+  // Writes the review as a PDF at path (A4) through the safe replacing
+  // write (game/files.h), which refuses a folder, a pipe or a device and
+  // keeps an existing file whole when the write fails, and tells the pupil
+  // how it went in the message; false when it can't.
   bool PrintTo(const QString& path);
   // The text last shown under the board to the pupil.
   QString message() const;
@@ -149,6 +162,12 @@ class ReviewWindow : public QWidget {
   // The judged result of the position after turn turns from the pupil's
   // side, when judged.
   std::optional<ScorePoint> PointAt(int turn) const;
+
+  // Where judging takes the evaluation that estimates the turns before the
+  // exact part: null and the reason in error when it has none. Called on the
+  // judging thread. The default reads the shipped evaluation.bin.
+  using EvaluationSource = std::function<const Evaluator*(std::string& error)>;
+  void SetEvaluationSource(EvaluationSource source) { evaluation_ = std::move(source); }
 
  public slots:
   void NextMistake();  // "次の悪手"
@@ -168,7 +187,10 @@ class ReviewWindow : public QWidget {
   void StopJudging();
   // Shows log's moves from the first position, with nothing judged yet.
   void ShowGame(const GameLog& log);
-  void Judged(std::optional<GameReview> review, unsigned generation);
+  // evaluationProblem: why the evaluation could not be had (empty when it
+  // was).
+  void Judged(std::optional<GameReview> review, unsigned generation,
+              const QString& evaluationProblem = {});
   void Refresh();
   void ShowBoard();
   void Try(int square);
@@ -176,11 +198,22 @@ class ReviewWindow : public QWidget {
   const TurnReview* TurnAt(int turn) const;
   QString MoveName(int turn) const;  // "第12手 ● D3"
   QString Summary() const;
+  // The turns of the exact part, the only ones judged without the
+  // evaluation.
+  int ExactTurns() const;
+  // What the list of the worst moves says when it is empty.
+  QString NoMistakes() const;
+  // Draws the review as an A4 PDF into device; false when it can't.
+  bool PaintPdf(QIODevice& device) const;
 
   Playthrough game_;
   GameLog log_;
   int pupil_ = 0;
   std::optional<GameReview> review_;
+  EvaluationSource evaluation_;
+  // Why the judging had no evaluation, when it had none: only the exact
+  // part was judged.
+  QString evaluationProblem_;
   // The graph's points of a judging under way, as they come.
   std::vector<ScorePoint> judgedSoFar_;
   std::thread worker_;

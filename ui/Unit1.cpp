@@ -914,6 +914,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return ComboBox1KeyDown(event, watched);
       case QEvent::InputMethod:
         return ComboBox1KeyPress(event);
+      case QEvent::ShortcutOverride:
+        // Its field takes no key for itself (the key presses stop above),
+        // so it claims none before the window's shortcuts either: under X11
+        // it would keep Ctrl+E ("end of line") from the editor's button.
+        return watched != ComboBox1->view();
       case QEvent::Wheel:
         // The wheel would step through the levels like the arrow keys.
         return watched == ComboBox1;

@@ -1,7 +1,8 @@
 // The exact endgame judge: its bitboards against the move rules of rules/,
-// its results against a brute-force search written on rules/ alone, and a
-// published solved position.
+// its results against a brute-force search written on rules/ alone, a
+// published solved position, and a search cancelled in its midst.
 #include <QTest>
+#include <atomic>
 #include <random>
 
 #include "analysis/bitboard.h"
@@ -101,6 +102,8 @@ class TestAnalysis : public QObject {
   void orderedByEvaluator_data();
   void orderedByEvaluator();
   void searchDoesNotAllocate();
+  void cancelStopsPromptly_data();
+  void cancelStopsPromptly();
 };
 
 namespace {
@@ -336,6 +339,97 @@ void TestAnalysis::searchDoesNotAllocate() {
     QVERIFY(j.nodes > 0);
   }
   QCOMPARE(counted, 0L);
+}
+
+namespace {
+
+// SimpleEvaluator's values, counting the estimates asked of it and raising
+// a flag at the estimate numbered cancelAt (0: never): the judge asks for
+// estimates while it orders the moves of positions with many empty squares,
+// so the flag rises in the midst of a search, at the same place every run.
+class CancellingEvaluator : public Evaluator {
+ public:
+  int Estimate(std::uint64_t mover, std::uint64_t opponent) const override {
+    if (++calls == cancelAt) flag = true;
+    return plain.Estimate(mover, opponent);
+  }
+  SimpleEvaluator plain;
+  mutable std::atomic<bool> flag{false};
+  mutable std::uint64_t calls = 0;
+  std::uint64_t cancelAt = 0;
+};
+
+}  // namespace
+
+void TestAnalysis::cancelStopsPromptly_data() {
+  QTest::addColumn<int>("kind");  // 0 Judge with every value, 1 Judge, 2 Score
+  QTest::addColumn<Instructions>("instructions");
+  QTest::addRow("every value") << 0 << Instructions::Best;
+  QTest::addRow("best moves") << 1 << Instructions::Best;
+  QTest::addRow("best moves, portable copy") << 1 << Instructions::Portable;
+  QTest::addRow("score") << 2 << Instructions::Best;
+}
+
+// A flag raised in the midst of a long exact search stops it within a few
+// thousand positions: the search reports that it stopped, asks for few
+// estimates after the flag and searches a small part of what the whole
+// search does; the judge then judges the same position right again.
+void TestAnalysis::cancelStopsPromptly() {
+  QFETCH(int, kind);
+  QFETCH(Instructions, instructions);
+  // A position of random play with 18 empty squares.
+  std::mt19937 rng(4040);
+  int board[64], colour;
+  while (!RandomEndgame(rng, 18, board, &colour)) {
+  }
+  const BitBoard b = BitBoardOf(board, colour);
+  CancellingEvaluator evaluator;
+  EndgameSolver solver(18, instructions, &evaluator);
+  auto run = [&] {
+    solver.ClearTable();
+    solver.ResetNodes();
+    evaluator.calls = 0;
+    evaluator.flag = false;
+    Judgement j;
+    if (kind == 2) {
+      j.score = solver.Score(b);
+      j.stopped = solver.Stopped();
+      j.nodes = solver.Nodes();
+    } else {
+      j = solver.Judge(b, kind == 0);
+    }
+    return j;
+  };
+  const Judgement whole = run();
+  QVERIFY(!whole.stopped);
+  const std::uint64_t wholeCalls = evaluator.calls;
+  QVERIFY2(wholeCalls > 5000, qPrintable(QString::number(wholeCalls)));
+
+  solver.SetCancel(&evaluator.flag);
+  evaluator.cancelAt = wholeCalls / 10;
+  const Judgement cancelled = run();
+  QVERIFY(evaluator.flag);
+  QVERIFY(cancelled.stopped);
+  QCOMPARE(solver.Stopped(), true);
+  const std::uint64_t callsAfter = evaluator.calls - evaluator.cancelAt;
+  // The search goes on for at most kCancelInterval positions, nearly all of
+  // them with too few empty squares to be ordered by the evaluator.
+  QVERIFY2(callsAfter <= 500, qPrintable(QString::number(callsAfter)));
+  QVERIFY2(cancelled.nodes < whole.nodes / 2,
+           qPrintable(QStringLiteral("%1 of %2").arg(cancelled.nodes).arg(whole.nodes)));
+
+  // The flag lowered, the same solver (its table kept) judges it right.
+  evaluator.cancelAt = 0;
+  evaluator.flag = false;
+  const Judgement again = kind == 2 ? Judgement{} : solver.Judge(b, kind == 0);
+  if (kind == 2) {
+    QCOMPARE(solver.Score(b), whole.score);
+  } else {
+    QCOMPARE(again.score, whole.score);
+    QCOMPARE(again.best, whole.best);
+    QVERIFY(std::equal(again.value, again.value + 64, whole.value));
+  }
+  QVERIFY(!solver.Stopped());
 }
 
 QTEST_GUILESS_MAIN(TestAnalysis)

@@ -3,6 +3,7 @@
 // consistency across the turns, the levels' views and both sides' mobility
 // turn by turn, passes, and a review's progress and cancelling.
 #include <QTest>
+#include <atomic>
 
 #include "ai/weights.h"
 #include "analysis/midgame.h"
@@ -48,6 +49,8 @@ class TestReview : public QObject {
   void estimateNeverAboveBest();
   void estimateToTheEndIsExact();
   void progressAndCancel();
+  void cancelFlagStopsAtOnce_data();
+  void cancelFlagStopsAtOnce();
 };
 
 // The known mistake: judged from turn 49 (12 empty squares) on, h4 at turn 53
@@ -350,6 +353,70 @@ void TestReview::progressAndCancel() {
     for (int i = 0; i < steps; ++i) QCOMPARE(done[i], i + 1);
     QCOMPARE(totals, QList<int>(steps, 73));
   }
+}
+
+namespace {
+
+// SimpleEvaluator's values, raising a flag at the estimate numbered
+// cancelAt (0: never) and counting the estimates.
+class CancellingEvaluator : public Evaluator {
+ public:
+  int Estimate(std::uint64_t mover, std::uint64_t opponent) const override {
+    if (++calls == cancelAt) flag = true;
+    return plain.Estimate(mover, opponent);
+  }
+  SimpleEvaluator plain;
+  mutable std::atomic<bool> flag{false};
+  mutable std::uint64_t calls = 0;
+  std::uint64_t cancelAt = 0;
+};
+
+}  // namespace
+
+void TestReview::cancelFlagStopsAtOnce_data() {
+  QTest::addColumn<bool>("inEstimate");
+  QTest::newRow("in an estimate's search") << true;
+  QTest::newRow("in the exact part") << false;
+}
+
+// options.cancel stops a review where it is, inside a search too: raised in
+// the midst of an estimate's search (by the evaluator it asks) or once the
+// judge has judged the final position, the review returns nothing at once,
+// with no position judged, no estimate asked and no step reported after it.
+void TestReview::cancelFlagStopsAtOnce() {
+  QFETCH(bool, inEstimate);
+  Playthrough game;
+  QCOMPARE(PlayTranscript(kLostGame, game), std::string());
+  CancellingEvaluator evaluator;
+  evaluator.cancelAt = inEstimate ? 3000 : 0;
+  ReviewOptions options;
+  options.exactEmpties = 16;
+  options.evaluator = &evaluator;
+  options.estimateDepth = 6;
+  options.cancel = &evaluator.flag;
+  int judgedAfter = 0;
+  std::uint64_t callsAtFlag = 0;
+  options.judged = [&](int turn, int, bool) {
+    if (evaluator.flag) ++judgedAfter;
+    if (!inEstimate && turn == game.Records()) {
+      evaluator.flag = true;
+      callsAtFlag = evaluator.calls;
+    }
+  };
+  int stepsAfter = 0;
+  const std::optional<GameReview> r = ReviewGame(game, options, [&](int, int) {
+    stepsAfter += evaluator.flag ? 1 : 0;
+    return true;
+  });
+  QVERIFY(evaluator.flag);
+  QVERIFY(!r);
+  QCOMPARE(judgedAfter, 0);
+  QCOMPARE(stepsAfter, 0);
+  // An estimate's search stops at the next position it reaches: at most the
+  // moves of the position being ordered are estimated after the flag.
+  if (inEstimate) callsAtFlag = evaluator.cancelAt;
+  QVERIFY2(evaluator.calls - callsAtFlag <= 32,
+           qPrintable(QString::number(evaluator.calls - callsAtFlag)));
 }
 
 QTEST_APPLESS_MAIN(TestReview)

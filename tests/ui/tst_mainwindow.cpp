@@ -940,6 +940,39 @@ class TestMainWindow : public QObject, MainWindowTest {
 #endif
   }
 
+  // Ctrl+E, as the button's tooltip and the help say, opens the editor when
+  // pressed on the keyboard of an X display with a window manager, wherever
+  // the focus is. The level box has it when the window opens, and under X11
+  // its field would take Ctrl+E ("end of line") for itself; the offscreen
+  // platform binds no such key, so only a real display shows it.
+  void ctrlEOpensTheEditor_data() {
+    QTest::addColumn<int>("tabs");  // Tab presses before Ctrl+E
+    QTest::newRow("level box, as the window opens") << 0;
+    QTest::newRow("board") << 1;
+    QTest::newRow("log") << 2;
+  }
+  void ctrlEOpensTheEditor() {
+#ifndef RANVEL_EXECUTABLE
+    QSKIP("the ranvel program isn't built in this tree");
+#else
+    QFETCH(int, tabs);
+    XSession x;
+    QVERIFY(x.Start());
+    QVERIFY(x.StartWindowManager());
+    QProcess ranvel;
+    StartProgram(x, ranvel);
+    QVERIFY(ranvel.waitForStarted());
+    const QStringList windows = x.WaitForWindows(QStringLiteral("Ranvel"), 15000);
+    QCOMPARE(windows.size(), 1);
+    x.XDoTool({"windowactivate", "--sync", windows.first()});
+    for (int i = 0; i < tabs; ++i) x.XDoTool({"key", "Tab"});
+    x.XDoTool({"key", "ctrl+e"});
+    QCOMPARE(x.WaitForWindows(QStringLiteral("初段の評価値表"), 5000).size(), 1);
+    ranvel.kill();
+    ranvel.waitForFinished(5000);
+#endif
+  }
+
   // The program itself: a normal close ends it with status 0.
   void programExitsWithZeroAfterClose() {
 #ifndef RANVEL_EXECUTABLE

@@ -1,10 +1,18 @@
 // The review window "対局の振り返り" on the real main window: a finished game
 // loaded from its log, the review opened from the main window's icon, the
-// judged game stepped through, the pupil's mistakes found and tried, and the
-// review printed to a PDF read back with poppler.
+// judged game stepped through, the pupil's mistakes found and tried, the
+// review printed to a PDF read back with poppler (and refused or failing
+// without harm to the file it would replace), and judging without the
+// evaluation file.
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -19,8 +27,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <csignal>
+#include <memory>
 #include <optional>
 
+#include "game/evaluationfile.h"
 #include "mainwindowtest.h"
 #include "play/gamelog.h"
 #include "play/notation.h"
@@ -39,6 +50,47 @@ std::string LogOf(const char* transcript) {
 
 // Square of a name like "h4".
 int SquareOf(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A small file system of its own mounted on a folder while it lives (root
+// only: mounted() tells whether it could be).
+class SmallDisk {
+ public:
+  explicit SmallDisk(const QString& folder) : at_(QFile::encodeName(folder)) {
+    mounted_ = ::getuid() == 0 && ::mount("ranvel", at_.constData(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  bool MakeReadOnly() {
+    return ::mount("ranvel", at_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k") == 0;
+  }
+  // Fills the disk to its last byte with a file named name.
+  bool Fill(const QString& name) {
+    QFile filler(QFile::decodeName(at_) + QLatin1Char('/') + name);
+    if (!filler.open(QIODevice::WriteOnly)) return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    for (int i = 0; i < 4096 && filler.write("x", 1) == 1 && filler.flush(); ++i) {
+    }
+    return true;
+  }
+
+ private:
+  QByteArray at_;
+  bool mounted_ = false;
+};
 
 }  // namespace
 
@@ -353,6 +405,175 @@ class TestReviewWindow : public QObject, MainWindowTest {
     for (int y = page.height() * 2 / 3; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) black += qGray(page.pixel(x, y)) < 40;
     QVERIFY2(black > 200, qPrintable(QString::number(black)));
+  }
+
+  // A print is saved as every file of the game is: the PDF replaces a file
+  // only once it is whole on the disk. A folder, a named pipe (at once,
+  // never waiting for a reader), a full disk, a read-only disk and the
+  // file-size limit each leave what was there as it was, with no temporary
+  // file beside it, and the window says that it failed and why.
+  void printKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");  // empty: the PDF is written
+    QTest::newRow("a file, replaced") << "file" << QString();
+    QTest::newRow("full disk") << "full" << QStringLiteral("ディスクの空きが足りません。");
+    QTest::newRow("named pipe") << "fifo" << QStringLiteral("普通のファイルではありません");
+    QTest::newRow("folder") << "folder" << QStringLiteral("普通のファイルではありません");
+    QTest::newRow("read-only disk")
+        << "readonly" << QStringLiteral("ファイルまたはフォルダを使う権限がありません。");
+    QTest::newRow("file-size limit") << "limit" << QStringLiteral("ファイルが大きすぎます。");
+  }
+  void printKeepsTheOldFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    LoadFinishedGame();
+    ReviewWindow* review = OpenReview();
+    QVERIFY(review);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    std::unique_ptr<SmallDisk> disk;
+    if (kind == "full" || kind == "readonly") {
+      disk = std::make_unique<SmallDisk>(place.path());
+      if (!disk->mounted()) QSKIP("only root can mount a small file system here");
+    }
+    const QString target = place.filePath(QStringLiteral("old.pdf"));
+    const QByteArray old = "%PDF-1.4 an older review\n" + QByteArray(2048, '%');
+    if (kind == "fifo")
+      QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else if (kind == "folder")
+      QVERIFY(QDir(place.path()).mkdir(QStringLiteral("old.pdf")));
+    else
+      QVERIFY(WriteAll(target, old));
+    if (kind == "full") QVERIFY(disk->Fill(QStringLiteral("filler")));
+    if (kind == "readonly") QVERIFY(disk->MakeReadOnly());
+    const QStringList before =
+        QDir(place.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    rlimit saved{};
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // as the program does
+    if (kind == "limit") {
+      QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+      rlimit small = saved;
+      small.rlim_cur = 8192;
+      QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    const bool written = review->PrintTo(target);
+    if (kind == "limit") ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(QDir(place.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    const QString message = review->message();
+    if (cause.isEmpty()) {
+      QVERIFY(written);
+      QVERIFY2(message.startsWith(QStringLiteral("PDF に書き出しました")), qPrintable(message));
+      const QByteArray pdf = ReadAll(target);
+      QVERIFY(pdf.startsWith("%PDF-") && pdf != old && pdf.trimmed().endsWith("%%EOF"));
+      return;
+    }
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &st), 0);
+    if (kind == "fifo")
+      QVERIFY(S_ISFIFO(st.st_mode));
+    else if (kind == "folder")
+      QVERIFY(S_ISDIR(st.st_mode));
+    else
+      QCOMPARE(ReadAll(target), old);
+    QVERIFY(!written);
+    QVERIFY2(
+        message.startsWith(QStringLiteral("PDF に書き出せませんでした")) && message.contains(cause),
+        qPrintable(message));
+  }
+
+  // Without the evaluation file, or with a damaged one, only the exact part
+  // (the last turns) is judged, and the window says so with the reason,
+  // instead of passing the game as judged whole.
+  void saysWhenTheEvaluationIsMissing_data() {
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << false << QStringLiteral("cannot be opened");
+    QTest::newRow("damaged") << true << QStringLiteral("bad checksum");
+  }
+  void saysWhenTheEvaluationIsMissing() {
+    QFETCH(bool, damaged);
+    QFETCH(QString, reason);
+    const std::string path =
+        QFile::encodeName(dir.filePath(QStringLiteral("evaluation.bin"))).toStdString();
+    QFile::remove(QString::fromStdString(path));
+    if (damaged) {
+      QByteArray bytes =
+          ReadAll(QCoreApplication::applicationDirPath() + QStringLiteral("/evaluation.bin"));
+      QVERIFY(bytes.size() > 1000);
+      bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+      QVERIFY(WriteAll(QString::fromStdString(path), bytes));
+    }
+    const QImage* pieces[8];
+    for (int role = 0; role < 8; ++role)
+      pieces[role] = &form->PiecePicture(static_cast<Piece>(role));
+    ReviewWindow review(pieces);
+    auto held = std::make_shared<std::unique_ptr<PatternEvaluation>>();
+    review.SetEvaluationSource([path, held](std::string& error) -> const Evaluator* {
+      *held = LoadEvaluationFile(path, error);
+      return held->get();
+    });
+    const GameLogResult parsed = ParseGameLog(LogOf(kBlunders));
+    QVERIFY(parsed.ok());
+    review.Open(parsed.log);
+    QVERIFY(QTest::qWaitFor([&review] { return review.review().has_value(); }, 180000));
+    const int exact = review.Turns() - review.review()->firstExact;
+    QCOMPARE(exact, 20);
+    const QString message = review.message();
+    for (const QString& expected :
+         {QStringLiteral("評価ファイル"), QStringLiteral("最後の 20 手だけ"),
+          QStringLiteral("（詳細: "), reason})
+      QVERIFY2(message.contains(expected), qPrintable(expected + QStringLiteral(" in ") + message));
+    const QString summary = review.findChild<QLabel*>("Summary")->text();
+    QVERIFY2(summary.contains(QStringLiteral("最後の 20 手で、悪手は 6 回。")) &&
+                 summary.contains(QStringLiteral("それより前の手は判定していません")),
+             qPrintable(summary));
+    // The turns before are not judged: no point of the graph, no mistake.
+    QCOMPARE(review.findChild<ScoreGraph*>()->points().size(), size_t(exact + 1));
+    QCOMPARE(review.Mistakes().front(), 40);
+  }
+
+  // The turn numbers under the graph keep apart at every length of game and
+  // size of graph, the window's smallest and the printed page's alike: every
+  // 10 turns while there is room, then every 20, 50 or 100.
+  void turnLabelsKeepApart_data() {
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<int>("step");  // 0: any step that fits
+    QTest::newRow("60 turns, smallest graph") << 60 << QSizeF(300, 170) << 10;
+    QTest::newRow("255 turns, smallest graph") << 255 << QSizeF(300, 170) << 0;
+    QTest::newRow("255 turns, window's graph") << 255 << QSizeF(460, 240) << 0;
+    QTest::newRow("255 turns, wide and low") << 255 << QSizeF(1200, 170) << 0;
+    QTest::newRow("120 turns, narrow and high") << 120 << QSizeF(300, 600) << 0;
+    QTest::newRow("255 turns, printed") << 255 << QSizeF(2126, 1063) << 0;
+    QTest::newRow("61 turns, printed") << 61 << QSizeF(2126, 1063) << 10;
+  }
+  void turnLabelsKeepApart() {
+    QFETCH(int, turns);
+    QFETCH(QSizeF, size);
+    QFETCH(int, step);
+    const QRectF area(QPointF(5, 7), size);
+    const std::vector<ScoreGraph::TurnLabel> labels = ScoreGraph::TurnLabels(area, turns);
+    QVERIFY(labels.size() >= 2);
+    const int k = labels.front().turn;
+    if (step) QCOMPARE(k, step);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      QCOMPARE(labels[i].turn, k * int(i + 1));
+      QVERIFY(labels[i].box.left() >= area.left() && labels[i].box.right() <= area.right());
+      if (i == 0) continue;
+      const QRectF& a = labels[i - 1].box;
+      const QRectF& b = labels[i].box;
+      // A gap of at least a third of a number's width between neighbours.
+      QVERIFY2(b.left() - a.right() >= b.width() / 3,
+               qPrintable(QStringLiteral("%1 ends at %2, %3 starts at %4")
+                              .arg(labels[i - 1].turn)
+                              .arg(a.right())
+                              .arg(labels[i].turn)
+                              .arg(b.left())));
+    }
+    QVERIFY(labels.back().turn + k > turns);
   }
 
   // Tab goes round every enabled control, each with a Japanese accessible
