@@ -2,5 +2,6 @@
 // every front end.
 #pragma once
 #include <QString>
+
 #include "game/game.h"
 #include "ui/BoardView.h"
