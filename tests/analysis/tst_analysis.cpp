@@ -341,26 +341,6 @@ void TestAnalysis::searchDoesNotAllocate() {
   QCOMPARE(counted, 0L);
 }
 
-namespace {
-
-// SimpleEvaluator's values, counting the estimates asked of it and raising
-// a flag at the estimate numbered cancelAt (0: never): the judge asks for
-// estimates while it orders the moves of positions with many empty squares,
-// so the flag rises in the midst of a search, at the same place every run.
-class CancellingEvaluator : public Evaluator {
- public:
-  int Estimate(std::uint64_t mover, std::uint64_t opponent) const override {
-    if (++calls == cancelAt) flag = true;
-    return plain.Estimate(mover, opponent);
-  }
-  SimpleEvaluator plain;
-  mutable std::atomic<bool> flag{false};
-  mutable std::uint64_t calls = 0;
-  std::uint64_t cancelAt = 0;
-};
-
-}  // namespace
-
 void TestAnalysis::cancelStopsPromptly_data() {
   QTest::addColumn<int>("kind");  // 0 Judge with every value, 1 Judge, 2 Score
   QTest::addColumn<Instructions>("instructions");

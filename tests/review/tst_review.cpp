@@ -355,24 +355,6 @@ void TestReview::progressAndCancel() {
   }
 }
 
-namespace {
-
-// SimpleEvaluator's values, raising a flag at the estimate numbered
-// cancelAt (0: never) and counting the estimates.
-class CancellingEvaluator : public Evaluator {
- public:
-  int Estimate(std::uint64_t mover, std::uint64_t opponent) const override {
-    if (++calls == cancelAt) flag = true;
-    return plain.Estimate(mover, opponent);
-  }
-  SimpleEvaluator plain;
-  mutable std::atomic<bool> flag{false};
-  mutable std::uint64_t calls = 0;
-  std::uint64_t cancelAt = 0;
-};
-
-}  // namespace
-
 void TestReview::cancelFlagStopsAtOnce_data() {
   QTest::addColumn<bool>("inEstimate");
   QTest::newRow("in an estimate's search") << true;

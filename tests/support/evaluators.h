@@ -1,6 +1,7 @@
 // Evaluators for the tests of the searches that take one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "analysis/bitboard.h"
@@ -28,4 +29,20 @@ class ScrambledEvaluator : public Evaluator {
     const std::uint64_t h = (mover * 0x9E3779B97F4A7C15ULL) ^ (opponent * 0xD6E8FEB86659FD93ULL);
     return static_cast<int>((h >> 40) % (128 * kEstimateUnit + 1)) - 64 * kEstimateUnit;
   }
+};
+
+// SimpleEvaluator's values, counting the estimates asked of it and raising
+// a flag at the estimate numbered cancelAt (0: never): the judge asks for
+// estimates while it orders the moves of positions with many empty squares,
+// so the flag rises in the midst of a search, at the same place every run.
+class CancellingEvaluator : public Evaluator {
+ public:
+  int Estimate(std::uint64_t mover, std::uint64_t opponent) const override {
+    if (++calls == cancelAt) flag = true;
+    return plain.Estimate(mover, opponent);
+  }
+  SimpleEvaluator plain;
+  mutable std::atomic<bool> flag{false};
+  mutable std::uint64_t calls = 0;
+  std::uint64_t cancelAt = 0;
 };
